@@ -68,7 +68,7 @@ double pageRenderSize(const PdfPage& page) {
 PdfPageReading readPDFPage(const PdfPage& page, int index, const NamingRule& rule,
                            TextRecognizer& recognizer, const CancellationCheck& isCancelled) {
     const double size = pageRenderSize(page);
-    const int pageNumber = index + 1;
+    const qint64 pageNumber = index + 1;
 
     PdfPageReading reading;
     QSet<QString> pdfKeys;
@@ -83,11 +83,11 @@ PdfPageReading readPDFPage(const PdfPage& page, int index, const NamingRule& rul
     }
 
     const QImage rendered = page.file.renderPage(page.index, size);
-    const std::vector<TextRecord> recognised =
+    const QList<TextRecord> recognised =
         recognizeText(rendered, pageNumber, rule, recognizer, isCancelled);
 
     if (pdfKeys.isEmpty()) {
-        reading.records.insert(reading.records.end(), recognised.begin(), recognised.end());
+        reading.records.append(recognised);
         return reading;
     }
     QSet<QString> ocrKeys;

@@ -19,7 +19,7 @@ struct PdfPage {
 };
 
 struct PdfPageReading {
-    std::vector<TextRecord> records;
+    QList<TextRecord> records;
     QStringList notices;  // none or one
 };
 

@@ -201,12 +201,12 @@ QImage renderCrop(const QImage& image, const QRect& crop, double scale) {
     return bitmap;
 }
 
-std::vector<TextRecord> recognizeText(const QImage& image, int page, const NamingRule& rule,
+QList<TextRecord> recognizeText(const QImage& image, qint64 page, const NamingRule& rule,
                                       const CancellationCheck& isCancelled) {
     return recognizeText(image, page, rule, threadTextRecognizer(), isCancelled);
 }
 
-std::vector<TextRecord> recognizeText(const QImage& image, int page, const NamingRule& rule,
+QList<TextRecord> recognizeText(const QImage& image, qint64 page, const NamingRule& rule,
                                       TextRecognizer& recognizer,
                                       const CancellationCheck& isCancelled) {
     if (image.isNull() || image.width() < 1 || image.height() < 1) {
@@ -286,7 +286,7 @@ std::vector<TextRecord> recognizeText(const QImage& image, int page, const Namin
     }
 
     sortLinesInReadingOrder(lines);
-    std::vector<TextRecord> records;
+    QList<TextRecord> records;
     records.reserve(lines.size());
     for (RecognisedLine& line : lines) {
         records.push_back(std::move(line.record));

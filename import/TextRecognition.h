@@ -38,11 +38,11 @@ std::vector<TextObservation> makeTextRequest(const QImage& image, TextRecognizer
 // name under the rule but does not read again from enlarged crops. Throws AppFailure when the
 // image has no bitmap, the engine's error of the first recognition, and TaskCancelled when asked
 // to stop before a second-stage crop.
-std::vector<TextRecord> recognizeText(const QImage& image, int page, const NamingRule& rule,
+QList<TextRecord> recognizeText(const QImage& image, qint64 page, const NamingRule& rule,
                                       TextRecognizer& recognizer,
                                       const CancellationCheck& isCancelled = {});
 // The same with the calling thread's engine.
-std::vector<TextRecord> recognizeText(const QImage& image, int page, const NamingRule& rule,
+QList<TextRecord> recognizeText(const QImage& image, qint64 page, const NamingRule& rule,
                                       const CancellationCheck& isCancelled = {});
 
 // Geometry of the re-reading crops, exposed for their tests.

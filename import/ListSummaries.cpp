@@ -25,7 +25,8 @@ qsizetype duplicateCount(const PhotoList& list) {
 
 qsizetype reviewCount(const PhotoList& list) {
     const QList<NameRow> rows = nameRows(list.entries, list.rule.caseSensitive);
-    return std::count_if(rows.begin(), rows.end(), [](const NameRow& row) { return row.needsReview; });
+    return std::count_if(rows.begin(), rows.end(),
+                         [](const NameRow& row) { return row.needsReview; });
 }
 
 QString summary(const NamingRule& rule) {

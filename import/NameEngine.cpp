@@ -15,7 +15,8 @@ namespace {
 
 QSet<QString> extensionSet(const char* text) {
     QSet<QString> set;
-    for (const QString& piece : QString::fromLatin1(text).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    for (const QString& piece :
+         QString::fromLatin1(text).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         set.insert(piece);
     }
     return set;
@@ -38,9 +39,8 @@ struct SearchText {
     std::vector<qsizetype> foldedBefore;  // empty when nothing was folded
 
     bool holdsFolded(const TextRange& range) const {
-        return !foldedBefore.empty() &&
-               foldedBefore[static_cast<size_t>(range.end())] >
-                   foldedBefore[static_cast<size_t>(range.start)];
+        return !foldedBefore.empty() && foldedBefore[static_cast<size_t>(range.end())] >
+                                            foldedBefore[static_cast<size_t>(range.start)];
     }
 };
 
@@ -50,7 +50,8 @@ std::vector<bool> foldFullWidth(QString& text) {
     std::vector<bool> folded;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t unit = text.at(i).unicode();
-        const bool fold = (unit >= 0xFF10 && unit <= 0xFF19) || (unit >= 0xFF21 && unit <= 0xFF3A) ||
+        const bool fold = (unit >= 0xFF10 && unit <= 0xFF19) ||
+                          (unit >= 0xFF21 && unit <= 0xFF3A) ||
                           (unit >= 0xFF41 && unit <= 0xFF5A) || unit == 0xFF3F || unit == 0xFF0E;
         if (!fold) {
             continue;
@@ -194,8 +195,7 @@ private:
 QString normalizeName(const QString& name) {
     const QString composed = nfc(name.trimmed());
     const qsizetype extension = pathExtensionStart(composed);
-    if (extension >= 0 &&
-        photoExtensions().contains(lowercasedRoot(composed.mid(extension)))) {
+    if (extension >= 0 && photoExtensions().contains(lowercasedRoot(composed.mid(extension)))) {
         return composed.left(extension - 1);
     }
     return composed;
@@ -215,7 +215,8 @@ bool isStorableName(const QString& text) {
 bool templateMatches(const QString& templ, bool caseSensitive, const QString& name) {
     const auto expression = name_patterns::compileOrNothing(
         QStringLiteral("\\A") + name_patterns::templateBody(templ, false) + QStringLiteral("\\z"),
-        caseSensitive ? 0u : static_cast<uint32_t>(UREGEX_CASE_INSENSITIVE), name_patterns::Compilation::cached);
+        caseSensitive ? 0u : static_cast<uint32_t>(UREGEX_CASE_INSENSITIVE),
+        name_patterns::Compilation::cached);
     return expression && expression->firstMatch(name).has_value();
 }
 
@@ -248,9 +249,9 @@ QString renderTemplateExample(const QString& templ, qint64 number) {
 }
 
 const QSet<QString>& photoExtensions() {
-    static const QSet<QString> set =
-        extensionSet("jpg jpeg heic heif png tif tiff webp arw cr2 cr3 nef nrw raf orf rw2 dng pef "
-                     "3fr fff iiq mos srw x3f");
+    static const QSet<QString> set = extensionSet(
+        "jpg jpeg heic heif png tif tiff webp arw cr2 cr3 nef nrw raf orf rw2 dng pef "
+        "3fr fff iiq mos srw x3f");
     return set;
 }
 
@@ -325,8 +326,8 @@ QList<ExtractedName> extractNames(const QString& input, const CompiledRule& rule
     const bool bareNumbersRun = !(ocr && !lenient);
     if (bareNumbersRun && rule.bareNumbers) {
         for (const RegexMatch& match : rule.bareNumbers->matches(text)) {
-            claim(match.range, normalizeName(text.mid(match.range.start, match.range.length)),
-                  true, true);
+            claim(match.range, normalizeName(text.mid(match.range.start, match.range.length)), true,
+                  true);
         }
     }
 
@@ -394,8 +395,8 @@ bool isTemplateSeparator(QChar unit) {
 QString trimmedOfWhiteSpace(const QString& piece) {
     auto isWhiteSpace = [](QChar unit) {
         const char16_t code = unit.unicode();
-        const bool lineBreak = (code >= 0x0A && code <= 0x0D) || code == 0x85 || code == 0x2028 ||
-                               code == 0x2029;
+        const bool lineBreak =
+            (code >= 0x0A && code <= 0x0D) || code == 0x85 || code == 0x2028 || code == 0x2029;
         return unit.isSpace() && !lineBreak;
     };
     qsizetype start = 0;

@@ -16,8 +16,7 @@ const QString extensionAlternatives = QStringLiteral(
     "(?:jpe?g|heic|heif|png|tiff?|webp|arw|cr[23]|nef|nrw|raf|orf|rw2|dng|pef|3fr|fff|iiq|mos|srw|"
     "x3f)");
 
-const QString boundary =
-    QStringLiteral("\\p{scx=Hani}\\p{scx=Hira}\\p{scx=Kana}\\p{No}");
+const QString boundary = QStringLiteral("\\p{scx=Hani}\\p{scx=Hira}\\p{scx=Kana}\\p{No}");
 
 // A name character that is not Japanese script or a list number: only these glue a name to
 // its neighbour, so that names written straight into Japanese sentences are still found.
@@ -25,7 +24,9 @@ QString nameCharacterOutsideProse() {
     return QStringLiteral("[[\\p{L}\\p{N}\\p{M}_.\\-]--[") + boundary + QStringLiteral("]]");
 }
 
-QString guardBefore() { return QStringLiteral("(?<!") + nameCharacterOutsideProse() + ")"; }
+QString guardBefore() {
+    return QStringLiteral("(?<!") + nameCharacterOutsideProse() + ")";
+}
 
 // A full stop or hyphen that ends a sentence does not glue the name to what follows.
 QString guardAfterEndingSentence() {
@@ -36,7 +37,9 @@ QString guardAfterEndingSentence() {
 const QString strictGuardBefore = QStringLiteral("(?<![\\p{L}\\p{N}\\p{M}_.-])");
 const QString strictGuardAfter = QStringLiteral("(?![\\p{L}\\p{N}\\p{M}_.-])");
 
-uint32_t caseFlags(bool caseSensitive) { return caseSensitive ? 0u : static_cast<uint32_t>(UREGEX_CASE_INSENSITIVE); }
+uint32_t caseFlags(bool caseSensitive) {
+    return caseSensitive ? 0u : static_cast<uint32_t>(UREGEX_CASE_INSENSITIVE);
+}
 
 // Walks a template by user-perceived character, so that a "#" carrying a combining mark stays a
 // literal, as the template's author sees it.
@@ -100,13 +103,18 @@ QString gluedExtensionPattern() {
 }
 
 QString fullNamePattern() {
-    return guardBefore() + QStringLiteral("[[\\p{L}\\p{N}_]--[\\p{No}]][\\p{L}\\p{N}\\p{M}_.-]{0,1023}?\\.") +
+    return guardBefore() +
+           QStringLiteral("[[\\p{L}\\p{N}_]--[\\p{No}]][\\p{L}\\p{N}\\p{M}_.-]{0,1023}?\\.") +
            extensionAlternatives + guardAfterEndingSentence();
 }
 
-QString longTokenPattern() { return QStringLiteral("[\\p{L}\\p{N}_][\\p{L}\\p{N}\\p{M}_.-]{5,}"); }
+QString longTokenPattern() {
+    return QStringLiteral("[\\p{L}\\p{N}_][\\p{L}\\p{N}\\p{M}_.-]{5,}");
+}
 
-QString proseBoundaryClass() { return QStringLiteral("[") + boundary + "]"; }
+QString proseBoundaryClass() {
+    return QStringLiteral("[") + boundary + "]";
+}
 
 QString templateBody(const QString& templ, bool lookAlike) {
     QString body;
@@ -140,8 +148,7 @@ std::optional<RegularExpression> compileOrNothing(const QString& pattern, uint32
     }
 }
 
-std::optional<PrefixTemplate> compilePrefixTemplate(const QString& templ,
-                                                    Compilation compilation) {
+std::optional<PrefixTemplate> compilePrefixTemplate(const QString& templ, Compilation compilation) {
     QStringList characters;
     forEachCharacter(templ, [&](const QString& character) { characters.append(character); });
     const qsizetype firstDigit = characters.indexOf(QStringLiteral("#"));
@@ -208,8 +215,8 @@ std::shared_ptr<const CompiledRule> compile(const RuleShape& shape, Compilation 
         QStringList alternatives;
         for (const PrefixTemplate& prefixTemplate : rule->prefixTemplates) {
             if (hasSeparator(prefixTemplate.suffixPattern)) {
-                alternatives.append(guardBefore() + prefixTemplate.suffixPattern + QStringLiteral("(?!") +
-                                    nameCharacterOutsideProse() + ")");
+                alternatives.append(guardBefore() + prefixTemplate.suffixPattern +
+                                    QStringLiteral("(?!") + nameCharacterOutsideProse() + ")");
             } else {
                 alternatives.append(strictGuardBefore + prefixTemplate.suffixPattern +
                                     strictGuardAfter);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ImportTestSupport.h"
 #include "import/NameEngine.h"
 
 using namespace korvane;
@@ -76,7 +77,11 @@ TEST(NameEngine, StagesFindNamesAsTheRuleSays) {
         {u"0928_0001", date, true, true, {{u"_0928_0001", true}}},
         {u"2023-10-05_final", date, false, true, {{u"2023-10-05_final", true}}},
         {u"", date, false, true, {}},
-        {u"IMG_0001 と IMG_0001", camera, false, true, {{u"IMG_0001", false}, {u"IMG_0001", false}}},
+        {u"IMG_0001 と IMG_0001",
+         camera,
+         false,
+         true,
+         {{u"IMG_0001", false}, {u"IMG_0001", false}}},
         // No templates: nothing but full names and long tokens, never completed.
         {u"IMG_0001", extensionOnly, false, true, {{u"IMG_0001", true}}},
         {u"DSC_0002 0003", extensionOnly, false, true, {{u"DSC_0002", true}}},
@@ -88,13 +93,22 @@ TEST(NameEngine, StagesFindNamesAsTheRuleSays) {
 
 TEST(NameEngine, JapaneseProseAndListNumbersDoNotGlueToNames) {
     expectCases({
-        {u"_0928_0012と_0928_0034をお願いします", date, false, true,
+        {u"_0928_0012と_0928_0034をお願いします",
+         date,
+         false,
+         true,
          {{u"_0928_0012", false}, {u"_0928_0034", false}}},
-        {u"IMG_0001.jpgとIMG_0002.jpgをお願いします", camera, false, true,
+        {u"IMG_0001.jpgとIMG_0002.jpgをお願いします",
+         camera,
+         false,
+         true,
          {{u"IMG_0001", true}, {u"IMG_0002", true}}},
         {u"結婚式_0001.jpg", extensionOnly, false, true, {{u"結婚式_0001", false}}},
         {u"写真は花子.jpgです", extensionOnly, false, true, {{u"写真は花子", true}}},
-        {u"①_0928_0001 ②_0928_0002", date, false, true,
+        {u"①_0928_0001 ②_0928_0002",
+         date,
+         false,
+         true,
          {{u"_0928_0001", false}, {u"_0928_0002", false}}},
         {u"①IMG_0001.jpg", camera, false, true, {{u"IMG_0001", true}}},
         {u"料金は15000円です", camera, false, true, {}},
@@ -112,7 +126,10 @@ TEST(NameEngine, FullWidthDigitsAndLettersAreReadAsAsciiForReview) {
         {u"＿０９２８＿００１２", date, false, true, {{u"_0928_0012", true}}},
         {u"ＩＭＧ＿０００１．ｊｐｇ", camera, false, true, {{u"IMG_0001", true}}},
         {u"IMG_0001－IMG_0005", camera, false, true, {{u"IMG_0001", false}, {u"IMG_0005", false}}},
-        {u"_0928_0001 ＿０９２８＿０００２", date, false, true,
+        {u"_0928_0001 ＿０９２８＿０００２",
+         date,
+         false,
+         true,
          {{u"_0928_0001", false}, {u"_0928_0002", true}}},
         {u"_0928_０００1jpg", date, true, false, {{u"_0928_0001", true}}},
     });
@@ -167,8 +184,8 @@ TEST(NameEngine, NamesAndKeys) {
 TEST(NameEngine, RuleTemplatesAndMatching) {
     NamingRule custom =
         rule(NameProfile::custom, QString::fromUtf16(u"A###, B###、C###\n D###\r\n,\u2028E#"));
-    EXPECT_EQ(ruleTemplates(custom), (QStringList{"A###", "B###", "C###", "D###",
-                                                  QString::fromUtf16(u"\u2028E#")}));
+    EXPECT_EQ(ruleTemplates(custom),
+              (QStringList{"A###", "B###", "C###", "D###", QString::fromUtf16(u"\u2028E#")}));
     EXPECT_EQ(ruleTemplates(rule(NameProfile::date, QStringLiteral("nonsense"))),
               QStringList{"_####_####"});
     const QStringList cameraTemplates = ruleTemplates(camera);
@@ -209,7 +226,8 @@ TEST(NameEngine, PrefixTemplatesAndExamples) {
     const auto datePrefix = compilePrefixTemplate(QStringLiteral("_####_####"));
     ASSERT_TRUE(datePrefix.has_value());
     EXPECT_EQ(datePrefix->prefix, QStringLiteral("_"));
-    EXPECT_EQ(datePrefix->suffixPattern, QStringLiteral("[0-9][0-9][0-9][0-9]_[0-9][0-9][0-9][0-9]"));
+    EXPECT_EQ(datePrefix->suffixPattern,
+              QStringLiteral("[0-9][0-9][0-9][0-9]_[0-9][0-9][0-9][0-9]"));
     for (const char* none : {"####", "A@##", "ABC", "IMG_##A", "@B_##"}) {
         EXPECT_FALSE(compilePrefixTemplate(QString::fromLatin1(none)).has_value()) << none;
     }

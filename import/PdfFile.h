@@ -47,8 +47,8 @@ public:
     // counts another number of pages than the renderer (the page is then not scanned).
     struct PageStructure {
         RasterImages images;
-        bool ownXObjects = false;           // the page's own Resources hold an XObject dictionary
-        std::optional<QSizeF> mediaBox;     // width and height of the media box
+        bool ownXObjects = false;        // the page's own Resources hold an XObject dictionary
+        std::optional<QSizeF> mediaBox;  // width and height of the media box
     };
     std::optional<PageStructure> scanPage(int index) const;
 

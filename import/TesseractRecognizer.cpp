@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include <QPainter>
 #include <leptonica/allheaders.h>
 #include <tesseract/baseapi.h>
 #include <tesseract/resultiterator.h>
+#include <QPainter>
 
 namespace korvane {
 
@@ -55,12 +55,12 @@ TesseractRecognizer::TesseractRecognizer() : m_api(std::make_unique<tesseract::T
     setMsgSeverity(L_SEVERITY_NONE);
     // Nothing is logged: the engine's own chatter goes nowhere.
     m_api->SetVariable("debug_file", "/dev/null");
-    std::vector<std::string> names = {"load_system_dawg", "load_freq_dawg", "load_punc_dawg",
-                                      "load_number_dawg", "load_unambig_dawg",
-                                      "load_bigram_dawg", "debug_file"};
+    std::vector<std::string> names = {"load_system_dawg", "load_freq_dawg",    "load_punc_dawg",
+                                      "load_number_dawg", "load_unambig_dawg", "load_bigram_dawg",
+                                      "debug_file"};
     std::vector<std::string> values = {"0", "0", "0", "0", "0", "0", "/dev/null"};
-    if (m_api->Init(nullptr, "eng", tesseract::OEM_LSTM_ONLY, nullptr, 0, &names, &values,
-                    false) != 0) {
+    if (m_api->Init(nullptr, "eng", tesseract::OEM_LSTM_ONLY, nullptr, 0, &names, &values, false) !=
+        0) {
         throw RecognitionError("The text recognition engine or its English data cannot be loaded.");
     }
     m_api->SetVariable("debug_file", "/dev/null");
@@ -111,7 +111,7 @@ std::vector<TesseractRecognizer::Line> TesseractRecognizer::readSparse(const QIm
 }
 
 std::optional<RecognizedCandidate> TesseractRecognizer::readSingleLine(const QImage& grey,
-                                                                      bool restricted) {
+                                                                       bool restricted) {
     m_api->SetPageSegMode(tesseract::PSM_SINGLE_LINE);
     m_api->SetVariable("tessedit_char_whitelist", restricted ? fileNameCharacters : "");
     m_api->SetImage(grey.constBits(), grey.width(), grey.height(), 1,
@@ -143,7 +143,8 @@ std::vector<std::pair<int, int>> inkRuns(const QImage& grey, const QRect& area, 
             ++histogram[row[x]];
         }
     }
-    const int background = static_cast<int>(std::max_element(histogram, histogram + 256) - histogram);
+    const int background =
+        static_cast<int>(std::max_element(histogram, histogram + 256) - histogram);
     int farthest = 0;
     for (int value = 0; value < 256; ++value) {
         if (histogram[value] > 0) {
@@ -194,7 +195,7 @@ QImage TesseractRecognizer::enlarged(const QImage& grey, const QRect& crop, doub
 }
 
 std::optional<RecognizedCandidate> TesseractRecognizer::rereadLine(const QImage& grey,
-                                                                  const QRect& box) {
+                                                                   const QRect& box) {
     const int height = std::max(1, box.height());
     const int margin = std::max(2, height / 4);
     const QRect line = box.adjusted(-margin, -margin, margin, margin).intersected(grey.rect());
@@ -209,8 +210,9 @@ std::optional<RecognizedCandidate> TesseractRecognizer::rereadLine(const QImage&
     QStringList words;
     float confidence = 1.0F;
     for (const auto& [first, last] : runs) {
-        const QRect word = QRect(QPoint(first - margin, line.top()), QPoint(last + margin, line.bottom()))
-                               .intersected(line);
+        const QRect word =
+            QRect(QPoint(first - margin, line.top()), QPoint(last + margin, line.bottom()))
+                .intersected(line);
         const auto reading = readSingleLine(enlarged(grey, word, scale), true);
         if (!reading) {
             continue;
@@ -243,9 +245,8 @@ std::vector<TextObservation> TesseractRecognizer::recognize(const QImage& image,
                 continue;
             }
             std::optional<RecognizedCandidate> second =
-                kind == RecognitionKind::lineCrop && lines.size() == 1
-                    ? readSingleLine(grey, true)
-                    : rereadLine(grey, line.box);
+                kind == RecognitionKind::lineCrop && lines.size() == 1 ? readSingleLine(grey, true)
+                                                                       : rereadLine(grey, line.box);
             if (second && judge.score(second->string) > judge.score(line.candidate.string)) {
                 line.candidate = *second;
             }

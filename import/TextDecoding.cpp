@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include <QStringDecoder>
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_err.h>
+#include <QStringDecoder>
 
 namespace korvane {
 
@@ -32,10 +32,9 @@ std::optional<QString> decodeWindows31J(const QByteArray& bytes) {
     }
     // A CP932 byte never yields more than one UTF-16 unit.
     QString text(bytes.size(), Qt::Uninitialized);
-    const int32_t length =
-        ucnv_toUChars(converter.get(), reinterpret_cast<UChar*>(text.data()),
-                      static_cast<int32_t>(text.size()), bytes.constData(),
-                      static_cast<int32_t>(bytes.size()), &status);
+    const int32_t length = ucnv_toUChars(converter.get(), reinterpret_cast<UChar*>(text.data()),
+                                         static_cast<int32_t>(text.size()), bytes.constData(),
+                                         static_cast<int32_t>(bytes.size()), &status);
     if (U_FAILURE(status) || length < 0 || length > text.size()) {
         return std::nullopt;
     }

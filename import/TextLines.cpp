@@ -5,8 +5,7 @@ namespace korvane {
 namespace {
 bool isNewline(QChar c) {
     const char16_t unit = c.unicode();
-    return (unit >= 0x000A && unit <= 0x000D) || unit == 0x0085 || unit == 0x2028 ||
-           unit == 0x2029;
+    return (unit >= 0x000A && unit <= 0x000D) || unit == 0x0085 || unit == 0x2028 || unit == 0x2029;
 }
 }  // namespace
 

@@ -122,8 +122,8 @@ std::optional<CropReading> readCrop(const QImage& image, const QRect& crop, doub
         if (i == 0) {
             reading.firstConfidence = candidate->confidence;
         }
-        reading.lowestConfidence = std::min(reading.lowestConfidence.value_or(candidate->confidence),
-                                            candidate->confidence);
+        reading.lowestConfidence = std::min(
+            reading.lowestConfidence.value_or(candidate->confidence), candidate->confidence);
         parts.append(candidate->string);
     }
     reading.text = parts.join(QLatin1Char(' '));
@@ -202,13 +202,12 @@ QImage renderCrop(const QImage& image, const QRect& crop, double scale) {
 }
 
 QList<TextRecord> recognizeText(const QImage& image, qint64 page, const NamingRule& rule,
-                                      const CancellationCheck& isCancelled) {
+                                const CancellationCheck& isCancelled) {
     return recognizeText(image, page, rule, threadTextRecognizer(), isCancelled);
 }
 
 QList<TextRecord> recognizeText(const QImage& image, qint64 page, const NamingRule& rule,
-                                      TextRecognizer& recognizer,
-                                      const CancellationCheck& isCancelled) {
+                                TextRecognizer& recognizer, const CancellationCheck& isCancelled) {
     if (image.isNull() || image.width() < 1 || image.height() < 1) {
         throw AppFailure(localized("画像の文字認識を準備できません。"));
     }

@@ -39,11 +39,11 @@ std::vector<TextObservation> makeTextRequest(const QImage& image, TextRecognizer
 // image has no bitmap, the engine's error of the first recognition, and TaskCancelled when asked
 // to stop before a second-stage crop.
 QList<TextRecord> recognizeText(const QImage& image, qint64 page, const NamingRule& rule,
-                                      TextRecognizer& recognizer,
-                                      const CancellationCheck& isCancelled = {});
+                                TextRecognizer& recognizer,
+                                const CancellationCheck& isCancelled = {});
 // The same with the calling thread's engine.
 QList<TextRecord> recognizeText(const QImage& image, qint64 page, const NamingRule& rule,
-                                      const CancellationCheck& isCancelled = {});
+                                const CancellationCheck& isCancelled = {});
 
 // Geometry of the re-reading crops, exposed for their tests.
 // The pixel rectangle (origin top left) of a normalised box (origin lower left).

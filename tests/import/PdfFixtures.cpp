@@ -66,8 +66,8 @@ void PdfBuilder::addPage(double width, double height, const QPDFObjectHandle* pa
     QPDFObjectHandle page = QPDFObjectHandle::newDictionary();
     page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
     page.replaceKey("/Parent", pagesRoot);
-    page.replaceKey("/MediaBox", QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(
-                                     0, 0, width, height)));
+    page.replaceKey("/MediaBox",
+                    QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(0, 0, width, height)));
     page.replaceKey("/Contents", QPDFObjectHandle::newStream(m_pdf.get(), std::string()));
     if (pageResources != nullptr) {
         page.replaceKey("/Resources", *pageResources);

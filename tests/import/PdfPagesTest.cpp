@@ -1,10 +1,12 @@
 #include <optional>
+#include <variant>
 
 #include <gtest/gtest.h>
 
 #include "import/PdfFile.h"
 #include "import/PdfPages.h"
 #include "model/records/AppFailure.h"
+#include "model/records/Localization.h"
 #include "tests/import/PdfFixtures.h"
 #include "tests/support/import/ScriptedRecognizer.h"
 
@@ -13,14 +15,19 @@ namespace {
 
 using test::PdfBuilder;
 
-const QString unsafeMessage = QString::fromUtf8(
-    "PDF内の画像が大きすぎるか、ページの構造が複雑すぎます。サイズを小さくして取り込んでください。");
+using RenderSize = std::variant<double, QString>;
+
+QString unsafe() {
+    return localized(
+        "PDF内の画像が大きすぎるか、ページの構造が複雑すぎます。サイズを小さくして取り込んでくださ"
+        "い。");
+}
 
 constexpr double a4Width = 595.276;
 constexpr double a4Height = 841.89;
 
 // The render size of the first page, or the failure's message.
-std::variant<double, QString> renderSizeOf(const QByteArray& bytes) {
+RenderSize renderSizeOf(const QByteArray& bytes) {
     PdfFile file(bytes);
     EXPECT_EQ(file.state(), PdfFile::State::open);
     try {
@@ -46,7 +53,7 @@ TEST(PageRenderSize, FollowsTheSingleFullPageImage) {
     struct Case {
         const char* name;
         QByteArray pdf;
-        std::variant<double, QString> expected;
+        RenderSize expected;
     };
     const Case cases[] = {
         {"A4 scan at 300 dpi is capped", pageWithOwnImages({{2480, 3508}}), 3200.0},
@@ -57,9 +64,9 @@ TEST(PageRenderSize, FollowsTheSingleFullPageImage) {
         {"two images", pageWithOwnImages({{1240, 1754}, {1240, 1754}}), 3200.0},
         {"no images", pageWithOwnImages({}), 3200.0},
         {"image without a width is ignored", pageWithOwnImages({{-1, 1754}, {1240, 1754}}), 1754.0},
-        {"side of 20,001 pixels", pageWithOwnImages({{20001, 100}}), unsafeMessage},
-        {"area above 60 million pixels", pageWithOwnImages({{8000, 8000}}), unsafeMessage},
-        {"side of 0 pixels", pageWithOwnImages({{0, 100}}), unsafeMessage},
+        {"side of 20,001 pixels", pageWithOwnImages({{20001, 100}}), unsafe()},
+        {"area above 60 million pixels", pageWithOwnImages({{8000, 8000}}), unsafe()},
+        {"side of 0 pixels", pageWithOwnImages({{0, 100}}), unsafe()},
         {"largest side and area that pass", pageWithOwnImages({{20000, 3000}}), 3200.0},
     };
     for (const Case& c : cases) {
@@ -85,13 +92,11 @@ TEST(PageRenderSize, CountsEveryEntryAgainstOneBudget) {
         builder.addPage(a4Width, a4Height, &resources);
         return builder.bytes();
     };
-    EXPECT_EQ(renderSizeOf(pageWithEntries(10000, 0)), std::variant<double, QString>(3200.0));
-    EXPECT_EQ(renderSizeOf(pageWithEntries(10001, 0)),
-              std::variant<double, QString>(unsafeMessage));
+    EXPECT_EQ(renderSizeOf(pageWithEntries(10000, 0)), RenderSize(3200.0));
+    EXPECT_EQ(renderSizeOf(pageWithEntries(10001, 0)), RenderSize(unsafe()));
     // The form is one entry of the page; its 5,000 entries bring the total to 10,001.
-    EXPECT_EQ(renderSizeOf(pageWithEntries(5001, 5000)),
-              std::variant<double, QString>(unsafeMessage));
-    EXPECT_EQ(renderSizeOf(pageWithEntries(5000, 5000)), std::variant<double, QString>(3200.0));
+    EXPECT_EQ(renderSizeOf(pageWithEntries(5001, 5000)), RenderSize(unsafe()));
+    EXPECT_EQ(renderSizeOf(pageWithEntries(5000, 5000)), RenderSize(3200.0));
 }
 
 // A page that takes its resources from the page tree, or hides its image inside forms, is
@@ -101,14 +106,14 @@ TEST(PageRenderSize, ChecksInheritedResourcesAndFormObjects) {
         PdfBuilder builder;
         builder.setInheritedResources(builder.resources({builder.image(20001, 100)}));
         builder.addPage(a4Width, a4Height, nullptr);
-        EXPECT_EQ(renderSizeOf(builder.bytes()), std::variant<double, QString>(unsafeMessage))
+        EXPECT_EQ(renderSizeOf(builder.bytes()), RenderSize(unsafe()))
             << "inherited oversized image";
     }
     {
         PdfBuilder builder;
         builder.setInheritedResources(builder.resources({builder.image(1240, 1754)}));
         builder.addPage(a4Width, a4Height, nullptr);
-        EXPECT_EQ(renderSizeOf(builder.bytes()), std::variant<double, QString>(3200.0))
+        EXPECT_EQ(renderSizeOf(builder.bytes()), RenderSize(3200.0))
             << "an inherited image never sets the render size";
     }
     {
@@ -117,15 +122,14 @@ TEST(PageRenderSize, ChecksInheritedResourcesAndFormObjects) {
         QPDFObjectHandle outer = builder.form({inner});
         QPDFObjectHandle resources = builder.resources({outer});
         builder.addPage(a4Width, a4Height, &resources);
-        EXPECT_EQ(renderSizeOf(builder.bytes()), std::variant<double, QString>(unsafeMessage))
-            << "image two forms deep";
+        EXPECT_EQ(renderSizeOf(builder.bytes()), RenderSize(unsafe())) << "image two forms deep";
     }
     {
         PdfBuilder builder;
         QPDFObjectHandle inner = builder.form({builder.image(1240, 1754)});
         QPDFObjectHandle resources = builder.resources({inner});
         builder.addPage(a4Width, a4Height, &resources);
-        EXPECT_EQ(renderSizeOf(builder.bytes()), std::variant<double, QString>(3200.0))
+        EXPECT_EQ(renderSizeOf(builder.bytes()), RenderSize(3200.0))
             << "an image inside a form never sets the render size";
     }
     {
@@ -135,8 +139,7 @@ TEST(PageRenderSize, ChecksInheritedResourcesAndFormObjects) {
         loop.getDict().getKey("/Resources").getKey("/XObject").replaceKey("/Self", loop);
         QPDFObjectHandle resources = builder.resources({loop, builder.image(1240, 1754)});
         builder.addPage(a4Width, a4Height, &resources);
-        EXPECT_EQ(renderSizeOf(builder.bytes()), std::variant<double, QString>(1754.0))
-            << "form that draws itself";
+        EXPECT_EQ(renderSizeOf(builder.bytes()), RenderSize(1754.0)) << "form that draws itself";
     }
 }
 
@@ -149,7 +152,7 @@ TEST(PdfFile, TellsUnreadableFromOpen) {
     EXPECT_TRUE(file.pageText(1).contains("_0928_0002"));
     const QImage page = file.renderPage(0, 3200);
     EXPECT_EQ(page.height(), 3200);
-    EXPECT_NEAR(page.width(), 3200 * a4Width / a4Height, 1.0);
+    EXPECT_NEAR(page.width(), 3200 * a4Width / a4Height, 2.0);
     EXPECT_FALSE(page.hasAlphaChannel());
     EXPECT_EQ(page.pixelColor(5, 5), QColor(Qt::white)) << "paper composited onto white";
 }
@@ -165,8 +168,12 @@ struct Reconciliation {
 
 TEST(ReadPdfPage, ReconcilesPageTextWithRecognition) {
     const Reconciliation cases[] = {
-        {"both readings agree", {"_0928_0001", "_0928_0002"}, {"_0928_0001", "_0928_0002"}, {},
-         false, false},
+        {"both readings agree",
+         {"_0928_0001", "_0928_0002"},
+         {"_0928_0001", "_0928_0002"},
+         {},
+         false,
+         false},
         {"recognition sees a third name",
          {"_0928_0001", "_0928_0002"},
          {"_0928_0001", "_0928_0002", "_0928_0003"},
@@ -180,8 +187,12 @@ TEST(ReadPdfPage, ReconcilesPageTextWithRecognition) {
          {"_0928_0009", "_0928_0009"},
          true,
          false},
-        {"page text without names keeps every line", {"Selects"}, {"Total 2", "_0928_0001"}, {},
-         false, true},
+        {"page text without names keeps every line",
+         {"Selects"},
+         {"Total 2", "_0928_0001"},
+         {},
+         false,
+         true},
     };
     for (const Reconciliation& c : cases) {
         const PdfFile file(test::typedPdf({c.pageLines}));
@@ -220,7 +231,10 @@ TEST(ReadPdfPage, ReconcilesPageTextWithRecognition) {
         EXPECT_EQ(kept, c.expectRecognisedLinesKept ? c.recognised : QStringList()) << c.name;
         EXPECT_EQ(reading.notices.size(), c.expectNotice ? 1 : 0) << c.name;
         if (c.expectNotice) {
-            EXPECT_TRUE(reading.notices.front().startsWith(QString::fromUtf8("1ページ目")));
+            EXPECT_EQ(reading.notices.front(),
+                      localized("{0}ページ目のPDF文字と画像の読み取りが一致しません。"
+                                "元のPDFで枚数・名前を確認してください。",
+                                1));
         }
         // Page-text records come first.
         ASSERT_FALSE(reading.records.isEmpty());

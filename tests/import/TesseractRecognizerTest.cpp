@@ -1,6 +1,6 @@
+#include <gtest/gtest.h>
 #include <QFont>
 #include <QPainter>
-#include <gtest/gtest.h>
 
 #include "import/TesseractRecognizer.h"
 
@@ -32,9 +32,6 @@ TEST(TesseractRecognizer, ReadsLinesWithNormalisedBoxesFromTheBottom) {
     ASSERT_EQ(observations.size(), 3u);
     for (const auto& o : observations) {
         ASSERT_TRUE(o.topCandidate);
-        fprintf(stderr, "%s %.3f [%.3f %.3f %.3f %.3f]\n", qPrintable(o.topCandidate->string),
-                o.topCandidate->confidence, o.boundingBox.x(), o.boundingBox.y(),
-                o.boundingBox.width(), o.boundingBox.height());
     }
     EXPECT_EQ(observations[0].topCandidate->string, "IMG_0001");
     EXPECT_EQ(observations[2].topCandidate->string, "DSC_4410.JPG");
@@ -54,20 +51,6 @@ TEST(TesseractRecognizer, AnEmptyPageGivesNoLines) {
     blank.fill(Qt::white);
     EXPECT_TRUE(recognizer.recognize(blank).empty());
     EXPECT_THROW(recognizer.recognize(QImage()), RecognitionError);
-}
-
-TEST(TesseractRecognizer, Experiment) {
-    TesseractRecognizer recognizer;
-    for (int h : {12, 16, 20, 28}) {
-        const QImage image = listImage({"_0928_0001", "_0928_0012 _0928_0034", "IMG_4410", "写真 _0928_0005"}, h);
-        ReadingJudge judge;
-        judge.needsSecondReading = [](const QString&) { return true; };
-        judge.score = [](const QString& t) { return t.count('_'); };
-        for (const auto& o : recognizer.recognize(image, RecognitionKind::wholeImage, {}))
-            fprintf(stderr, "%d plain  %s\n", h, qPrintable(o.topCandidate->string));
-        for (const auto& o : recognizer.recognize(image, RecognitionKind::wholeImage, judge))
-            fprintf(stderr, "%d judged %s\n", h, qPrintable(o.topCandidate->string));
-    }
 }
 
 }  // namespace

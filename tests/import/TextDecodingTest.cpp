@@ -18,7 +18,7 @@ TEST(DecodeText, TriesUtf8ThenWindowsShiftJis) {
         {"UTF-8 with a byte-order mark", QByteArray("\xef\xbb\xbfIMG_0001"), QString("IMG_0001")},
         {"empty", QByteArray(), QString()},
         // 写真 ① ㈱ ～ in CP932; the last three are where plain Shift-JIS differs.
-        {"Windows Shift-JIS", QByteArray("\x8e\xca\x90\x5e \x87\x40\x87\x8d\x81\x60"),
+        {"Windows Shift-JIS", QByteArray("\x8e\xca\x90\x5e \x87\x40\x87\x8a\x81\x60"),
          QString::fromUtf8("写真 ①㈱～")},
         {"backslash stays a backslash", QByteArray("a\\b \x82\xa0"), QString::fromUtf8("a\\b あ")},
         {"neither", QByteArray("\x82\xa0\xff\xfe"), std::nullopt},
@@ -38,7 +38,10 @@ TEST(SplitAtNewlines, EveryNewlineEndsAPiece) {
         {"a\r\nb", {"a", "", "b"}},
         {"", {""}},
         {"a\n", {"a", ""}},
-        {QString::fromUtf8("a\u2028b\u2029c\u0085d\x0b" "e\x0c" "f"), {"a", "b", "c", "d", "e", "f"}},
+        {QString::fromUtf8("a\u2028b\u2029c\u0085d\x0b"
+                           "e\x0c"
+                           "f"),
+         {"a", "b", "c", "d", "e", "f"}},
         {"a\tb", {"a\tb"}},
     };
     for (const Case& c : cases) {

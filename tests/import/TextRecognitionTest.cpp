@@ -2,6 +2,7 @@
 
 #include "import/TextRecognition.h"
 #include "model/records/AppFailure.h"
+#include "model/records/Localization.h"
 #include "tests/support/import/ScriptedRecognizer.h"
 
 namespace korvane {
@@ -34,9 +35,9 @@ QStringList texts(const QList<TextRecord>& records) {
 TextObservation smallLine(const QString& text) {
     return observation(0.1, 0.5, 0.3, 0.03, text, 0.4F);
 }
-// A line 60 pixels high: too tall for the first stage.
+// A line 64 pixels high in a 1024-pixel image: too tall for the first stage.
 TextObservation tallLine(const QString& text) {
-    return observation(0.1, 0.5, 0.3, 0.06, text, 0.4F);
+    return observation(0.125, 0.5, 0.25, 0.0625, text, 0.4F);
 }
 
 TEST(RecognizeText, KeepsLinesThatNeedNoSecondLook) {
@@ -53,7 +54,8 @@ TEST(RecognizeText, KeepsLinesThatNeedNoSecondLook) {
     for (const Case& c : cases) {
         ScriptedRecognizer recognizer;
         recognizer.answer({smallLine(c.text)});
-        const auto records = ImportService::recognizeText(blankImage(), 3, rule(c.profile), recognizer);
+        const auto records =
+            ImportService::recognizeText(blankImage(), 3, rule(c.profile), recognizer);
         ASSERT_EQ(records.size(), 1) << c.name;
         EXPECT_EQ(records[0].text, c.text) << c.name;
         EXPECT_EQ(records[0].page, 3) << c.name;
@@ -67,8 +69,8 @@ TEST(RecognizeText, KeepsLinesThatNeedNoSecondLook) {
 TEST(RecognizeText, EnlargesASmallDoubtfulLine) {
     ScriptedRecognizer recognizer;
     recognizer.answer({smallLine("_O928_0001")});
-    recognizer.answer({observation(0, 0, 1, 1, "_0928_0001", 0.95F),
-                       observation(0, 0, 1, 1, "noise", 0.2F)});
+    recognizer.answer(
+        {observation(0, 0, 1, 1, "_0928_0001", 0.95F), observation(0, 0, 1, 1, "noise", 0.2F)});
     const auto records =
         ImportService::recognizeText(blankImage(), 1, rule(NameProfile::date), recognizer);
     ASSERT_EQ(records.size(), 1);
@@ -103,15 +105,15 @@ TEST(RecognizeText, SecondStageNeedsTwoAgreeingCrops) {
         } else {
             recognizer.answer({observation(0, 0, 1, 1, c.second, 0.7F)});
         }
-        const auto records =
-            ImportService::recognizeText(blankImage(), 1, rule(NameProfile::date), recognizer);
+        const auto records = ImportService::recognizeText(blankImage(1024, 1024), 1,
+                                                          rule(NameProfile::date), recognizer);
         ASSERT_EQ(records.size(), 1) << c.name;
         EXPECT_EQ(records[0].text, c.expected) << c.name;
         EXPECT_EQ(records[0].confidence, std::optional<float>(c.expectedConfidence)) << c.name;
         ASSERT_EQ(recognizer.calls().size(), 3u) << c.name;
-        // 300 x 60 grown by (8, 4) at scale 3, then by (12, 8) at scale 4.
-        EXPECT_EQ(recognizer.calls()[1].imageSize, QSize(948, 204)) << c.name;
-        EXPECT_EQ(recognizer.calls()[2].imageSize, QSize(1296, 304)) << c.name;
+        // 256 x 64 grown by (8, 4) at scale 3, then by (12, 8) at scale 4.
+        EXPECT_EQ(recognizer.calls()[1].imageSize, QSize(816, 216)) << c.name;
+        EXPECT_EQ(recognizer.calls()[2].imageSize, QSize(1120, 320)) << c.name;
     }
 }
 
@@ -126,7 +128,8 @@ TEST(RecognizeText, ExtensionOnlyRuleNeverUsesTheSecondStage) {
     ScriptedRecognizer small;
     small.answer({smallLine("no name 12345")});
     small.answer({observation(0, 0, 1, 1, "photo 12345.jpg", 0.9F)});
-    records = ImportService::recognizeText(blankImage(), 1, rule(NameProfile::extensionOnly), small);
+    records =
+        ImportService::recognizeText(blankImage(), 1, rule(NameProfile::extensionOnly), small);
     EXPECT_EQ(texts(records), QStringList{"photo 12345.jpg"});
     EXPECT_EQ(small.calls().size(), 2u);
 }
@@ -153,7 +156,7 @@ TEST(RecognizeText, FailuresOfCropsAreIgnoredAndOfTheWholeImagePassedOn) {
         ImportService::recognizeText(QImage(), 1, rule(NameProfile::date), unused);
         FAIL() << "a null image must fail";
     } catch (const AppFailure& failure) {
-        EXPECT_EQ(failure.message(), QString::fromUtf8("画像の文字認識を準備できません。"));
+        EXPECT_EQ(failure.message(), localized("画像の文字認識を準備できません。"));
     }
     EXPECT_TRUE(unused.calls().empty());
 }
@@ -162,14 +165,14 @@ TEST(RecognizeText, StopsOnlyBeforeSecondStageCrops) {
     const auto cancelled = [] { return true; };
     ScriptedRecognizer clean;
     clean.answer({smallLine("IMG_0001")});
-    EXPECT_NO_THROW(ImportService::recognizeText(blankImage(), 1, rule(NameProfile::camera), clean,
-                                                 cancelled));
+    EXPECT_NO_THROW(
+        ImportService::recognizeText(blankImage(), 1, rule(NameProfile::camera), clean, cancelled));
 
     ScriptedRecognizer doubtful;
     doubtful.answer({tallLine("_O928_0001")});
-    EXPECT_THROW(ImportService::recognizeText(blankImage(), 1, rule(NameProfile::date), doubtful,
-                                              cancelled),
-                 TaskCancelled);
+    EXPECT_THROW(
+        ImportService::recognizeText(blankImage(), 1, rule(NameProfile::date), doubtful, cancelled),
+        TaskCancelled);
     EXPECT_EQ(doubtful.calls().size(), 1u);
 }
 
@@ -233,8 +236,7 @@ TEST(CropGeometry, GrowsCutsAndRoundsOutward) {
         << "cut to the image";
     EXPECT_EQ(ImportService::cropRect(QRectF(1200, 10, 10, 10), 8, 4, image), std::nullopt)
         << "outside the image";
-    const QImage bitmap =
-        ImportService::renderCrop(blankImage(1000, 500), QRect(0, 0, 7, 3), 0.1);
+    const QImage bitmap = ImportService::renderCrop(blankImage(1000, 500), QRect(0, 0, 7, 3), 0.1);
     EXPECT_EQ(bitmap.size(), QSize(1, 1)) << "each side at least 1";
     EXPECT_EQ(bitmap.format(), QImage::Format_RGB32);
 }

@@ -171,6 +171,8 @@ TEST(RecordsJson, UnreadableDocuments) {
         {"createdAt", QStringLiteral("2024-03-01T24:00:00Z"), Kind::wrongValue, "createdAt"},
         {"createdAt", QStringLiteral("2024-03-01T09:30:00+0900"), Kind::wrongValue, "createdAt"},
         {"createdAt", 1709285400, Kind::wrongValue, "createdAt"},
+        {"createdAt", QStringLiteral("9999-12-31T23:00:00-05:00"), Kind::wrongValue, "createdAt"},
+        {"createdAt", QStringLiteral("2024-03-01t09:30:00z"), Kind::wrongValue, "createdAt"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

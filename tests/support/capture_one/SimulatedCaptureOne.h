@@ -24,6 +24,7 @@ struct SimVariant {
     int rating = 0;
     int colorTag = 0;
     bool selected = false;
+    bool operator==(const SimVariant&) const = default;
 };
 
 // A folder or album of a document: which of its variants it shows, in its order.
@@ -31,6 +32,7 @@ struct SimCollection {
     QString id;
     QString name;
     QStringList variantIDs;
+    bool operator==(const SimCollection&) const = default;
 };
 
 struct SimDocument {
@@ -39,6 +41,7 @@ struct SimDocument {
     QList<SimVariant> variants;
     QList<SimCollection> collections;
     int currentCollection = 0;
+    bool operator==(const SimDocument&) const = default;
 };
 
 // Capture One in memory. It accepts exactly the five scripts of the bridge, each checked line by

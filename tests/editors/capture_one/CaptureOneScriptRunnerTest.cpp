@@ -3,24 +3,13 @@
 #include "editors/capture_one/CaptureOneBridge.h"
 #include "editors/capture_one/CaptureOneScripts.h"
 #include "model/records/AppFailure.h"
-#include "tests/support/capture_one/SimulatedCaptureOne.h"
+#include "tests/editors/capture_one/CaptureOneTestSupport.h"
 
 using namespace korvane;
 using test::SimulatedCaptureOne;
 
-namespace {
-
-QString failureOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const AppFailure& failure) {
-        return failure.message();
-    }
-    ADD_FAILURE() << "nothing was thrown";
-    return {};
-}
-
-}  // namespace
+using test::failureOf;
+using test::useJapanese;
 
 TEST(CaptureOneScriptRunner, TextAndListLiterals) {
     struct Case {
@@ -90,6 +79,7 @@ TEST(CaptureOneScriptRunner, MapsErrorNumbersToMessages) {
          QStringLiteral("Capture Oneの操作を完了できませんでした。成功扱いにはしていません。"
                         "\n応答を確認できません。（0）")},
     };
+    useJapanese();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.thrown.toStdString());
         auto capture = std::make_shared<SimulatedCaptureOne>();
@@ -101,6 +91,7 @@ TEST(CaptureOneScriptRunner, MapsErrorNumbersToMessages) {
 }
 
 TEST(CaptureOneScriptRunner, RefusesBeforeRunningAndWhenScriptsCannotBeMade) {
+    useJapanese();
     auto capture = std::make_shared<SimulatedCaptureOne>();
     const CaptureOneBridge bridge(capture, capture->locator());
     capture->setRunning(false);
@@ -134,6 +125,7 @@ TEST(CaptureOneScriptRunner, ReadsListAnswersAsTexts) {
         QString thrown;
     };
     const QString unreadable = QStringLiteral("Capture Oneの名前やIDを読み取れません。");
+    useJapanese();
     const Case cases[] = {
         {ScriptValue(), QStringLiteral("Capture Oneの応答が不完全です。")},
         {ScriptValue::list({ScriptValue::text(QStringLiteral("a")), ScriptValue::missingValue()}),

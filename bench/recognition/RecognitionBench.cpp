@@ -108,7 +108,20 @@ Score run(const Case& c, const QString& folder) {
     try {
         const ImportResult result =
             ImportService::importItems({QUrl::fromLocalFile(path)}, rule, false);
-        return score(list.names, result.entries);
+        const Score s = score(list.names, result.entries);
+        // KORVANE_BENCH_SHOW=1 shows what was read where a list was not read exactly.
+        if (qEnvironmentVariableIntValue("KORVANE_BENCH_SHOW") == 1 &&
+            (s.exact < s.expected || s.extra > 0)) {
+            QStringList read;
+            for (const TextRecord& record : result.sources.front().records) {
+                read.append(record.text);
+            }
+            std::fprintf(stderr, "-- %s %dpx%s%s\n   want: %s\n   read: %s\n",
+                         qPrintable(c.family), c.textHeight, c.dark ? " dark" : "",
+                         c.degraded ? " turned" : "", qPrintable(list.lines.join(" | ")),
+                         qPrintable(read.join(" | ")));
+        }
+        return s;
     } catch (const std::exception&) {
         Score failed;
         failed.expected = static_cast<int>(list.names.size());

@@ -197,6 +197,9 @@ QString InkProfile::restoreUnderscores(const QString& reading, int from, int to)
         restored += characters.mid(used, until - used);
         used = until;
     }
+    // Where the ink has an underscore, a hyphen beside it is the same stroke read twice.
+    restored.replace(QStringLiteral("_-"), QStringLiteral("_"));
+    restored.replace(QStringLiteral("-_"), QStringLiteral("_"));
     return restored;
 }
 

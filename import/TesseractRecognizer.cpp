@@ -7,6 +7,7 @@
 #include <tesseract/baseapi.h>
 #include <tesseract/resultiterator.h>
 
+#include "import/Deskew.h"
 #include "import/InkProfile.h"
 #include <QPainter>
 
@@ -202,7 +203,13 @@ std::vector<TextObservation> TesseractRecognizer::recognize(const QImage& image,
     if (image.isNull() || image.width() < 1 || image.height() < 1) {
         throw RecognitionError("The text recognition engine was given an empty image.");
     }
-    const QImage grey = greyOnWhite(image);
+    const QImage original = greyOnWhite(image);
+    // A photographed or scanned list is often turned a little; the engine and the underscore
+    // check both read level lines better.
+    const double slant = kind == RecognitionKind::wholeImage ? textSlant(original) : 0.0;
+    const LevelledImage level =
+        slant != 0 ? levelled(original, slant) : LevelledImage{original, QTransform()};
+    const QImage& grey = level.image;
     std::vector<Line> lines = readSparse(grey);
     if (judge) {
         for (Line& line : lines) {
@@ -232,11 +239,12 @@ std::vector<TextObservation> TesseractRecognizer::recognize(const QImage& image,
             }
         }
     }
-    const double width = grey.width();
-    const double height = grey.height();
+    const double width = original.width();
+    const double height = original.height();
     std::vector<TextObservation> observations;
     observations.reserve(lines.size());
-    for (const Line& line : lines) {
+    for (Line& line : lines) {
+        line.box = level.toOriginal.mapRect(line.box).intersected(original.rect());
         TextObservation observation;
         const double x = line.box.x() / width;
         const double w = (line.box.width()) / width;

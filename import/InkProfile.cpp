@@ -136,37 +136,51 @@ QString InkProfile::restoreUnderscores(const QString& reading, int from, int to)
     QString characters = reading;
     characters.remove(QLatin1Char('_'));
     characters.remove(QLatin1Char(' '));
-    // The pieces of the word: underscores, and blocks of other glyphs between them.
+    // The pieces of the word: underscores, and blocks of other glyphs between them. A block
+    // reaches from the underscore before it to the one after it, side bearings included, so that
+    // "1002" is as wide as "6598" although the ink of "1" is narrow.
     struct Piece {
         bool underscore;
         int width;
     };
     std::vector<Piece> pieces;
-    int blockStart = -1;
-    int blockEnd = -1;
-    size_t next = 0;
-    const auto closeBlock = [&] {
-        if (blockStart >= 0) {
-            pieces.push_back({false, blockEnd - blockStart + 1});
-            blockStart = -1;
-        }
-    };
-    for (int x = std::max(from, m_area.left()); x <= std::min(to, m_area.right()); ++x) {
-        if (next < lows.size() && x == lows[next].first) {
-            closeBlock();
-            pieces.push_back({true, 0});
-            x = lows[next].second;
-            ++next;
-            continue;
-        }
-        if (hasInk(x) && !isLow(x)) {
-            if (blockStart < 0) {
-                blockStart = x;
+    const int first = std::max(from, m_area.left());
+    const int last = std::min(to, m_area.right());
+    const auto blockInk = [&](int left, int right) {
+        for (int x = left; x <= right; ++x) {
+            if (hasInk(x) && !isLow(x)) {
+                return true;
             }
-            blockEnd = x;
+        }
+        return false;
+    };
+    const auto firstInk = [&](int left, int right) {
+        for (int x = left; x <= right; ++x) {
+            if (hasInk(x)) {
+                return x;
+            }
+        }
+        return right + 1;
+    };
+    const auto lastInk = [&](int left, int right) {
+        for (int x = right; x >= left; --x) {
+            if (hasInk(x)) {
+                return x;
+            }
+        }
+        return left - 1;
+    };
+    int left = firstInk(first, last);
+    for (size_t i = 0; i <= lows.size(); ++i) {
+        const int right = i < lows.size() ? lows[i].first - 1 : lastInk(first, last);
+        if (right >= left && blockInk(left, right)) {
+            pieces.push_back({false, right - left + 1});
+        }
+        if (i < lows.size()) {
+            pieces.push_back({true, 0});
+            left = lows[i].second + 1;
         }
     }
-    closeBlock();
     int blockWidth = 0;
     int blocks = 0;
     for (const Piece& piece : pieces) {

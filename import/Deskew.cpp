@@ -45,7 +45,8 @@ double textSlant(const QImage& grey) {
     if (ink.size() < 64) {
         return 0;
     }
-    const int margin = static_cast<int>(sample.width() * std::tan(largestSlant * std::numbers::pi / 180)) + 2;
+    const int margin =
+        static_cast<int>(sample.width() * std::tan(largestSlant * std::numbers::pi / 180)) + 2;
     std::vector<double> rows(static_cast<size_t>(sample.height() + 2 * margin));
     double bestScore = -1;
     double bestSlant = 0;

@@ -30,7 +30,7 @@ InkProfile::InkProfile(const QImage& grey, const QRect& area)
         }
     }
     // Below this contrast the crop holds no text, only noise of the background.
-    const int threshold = std::max(24, farthest / 2);
+    const int threshold = std::max(24, farthest * 3 / 10);
     for (int y = m_area.top(); y <= m_area.bottom(); ++y) {
         const uchar* row = grey.constScanLine(y);
         for (int x = m_area.left(); x <= m_area.right(); ++x) {
@@ -204,8 +204,8 @@ QString InkProfile::restoreUnderscores(const QString& reading, int from, int to)
         }
         widthSoFar += piece.width;
         ++blocksSoFar;
-        qsizetype until = std::llround(static_cast<double>(characters.size()) * widthSoFar /
-                                       blockWidth);
+        qsizetype until =
+            std::llround(static_cast<double>(characters.size()) * widthSoFar / blockWidth);
         until = std::max<qsizetype>(until, used + 1);
         until = std::min<qsizetype>(until, characters.size() - (blocks - blocksSoFar));
         restored += characters.mid(used, until - used);

@@ -7,9 +7,9 @@
 #include <tesseract/baseapi.h>
 #include <tesseract/resultiterator.h>
 
+#include <QPainter>
 #include "import/Deskew.h"
 #include "import/InkProfile.h"
-#include <QPainter>
 
 namespace korvane {
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <random>
 
+#include <benchmark/benchmark.h>
 #include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,7 +18,6 @@
 #include <QPdfDocument>
 #include <QPdfWriter>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 #include "bench/recognition/ListImages.h"
 #include "import/ImportItems.h"
@@ -142,7 +142,8 @@ int main(int argc, char** argv) {
     const QByteArray scanned = scannedPdf(typed);
     const QString typedPath = QDir(folder.path()).filePath("typed.pdf");
     const QString scannedPath = QDir(folder.path()).filePath("scanned.pdf");
-    for (const auto& [path, bytes] : {std::pair{typedPath, typed}, std::pair{scannedPath, scanned}}) {
+    for (const auto& [path, bytes] :
+         {std::pair{typedPath, typed}, std::pair{scannedPath, scanned}}) {
         QFile file(path);
         file.open(QIODevice::WriteOnly);
         file.write(bytes);

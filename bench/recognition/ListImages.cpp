@@ -40,9 +40,10 @@ GeneratedList generateList(NameProfile profile, bool japanese, int lineCount,
     const auto name = [&] {
         return profile == NameProfile::camera ? cameraName(random) : dateName(random);
     };
-    static const char* latinAround[] = {"%1", "%1 %2", "- %1", "%1, %2", "Selected: %1", "%1 (1st)"};
-    static const char* japaneseAround[] = {"%1 をお願いします", "写真 %1", "%1、%2 の2枚",
-                                           "候補：%1", "%1（修正あり）", "追加 %1 %2"};
+    static const char* latinAround[] = {"%1",     "%1 %2",        "- %1",
+                                        "%1, %2", "Selected: %1", "%1 (1st)"};
+    static const char* japaneseAround[] = {"%1 をお願いします", "写真 %1",        "%1、%2 の2枚",
+                                           "候補：%1",          "%1（修正あり）", "追加 %1 %2"};
     const char* const* forms = japanese ? japaneseAround : latinAround;
     std::uniform_int_distribution<int> pick(0, 5);
     GeneratedList list;

@@ -8,13 +8,13 @@
 #include <cstdio>
 #include <map>
 
+#include <benchmark/benchmark.h>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QHash>
 #include <QTemporaryDir>
 #include <QtConcurrent>
-#include <benchmark/benchmark.h>
 
 #include "bench/recognition/ListImages.h"
 #include "import/ImportItems.h"
@@ -97,8 +97,8 @@ Score score(const QStringList& expected, const QList<NameEntry>& entries) {
 Score run(const Case& c, const QString& folder) {
     GeneratedList list;
     const QByteArray bytes = imageFile(c, list);
-    const QString path =
-        QDir(folder).filePath(QStringLiteral("list-%1.%2").arg(c.seed).arg(c.degraded ? "jpg" : "png"));
+    const QString path = QDir(folder).filePath(
+        QStringLiteral("list-%1.%2").arg(c.seed).arg(c.degraded ? "jpg" : "png"));
     QFile file(path);
     file.open(QIODevice::WriteOnly);
     file.write(bytes);
@@ -116,10 +116,9 @@ Score run(const Case& c, const QString& folder) {
             for (const TextRecord& record : result.sources.front().records) {
                 read.append(record.text);
             }
-            std::fprintf(stderr, "-- %s %dpx%s%s\n   want: %s\n   read: %s\n",
-                         qPrintable(c.family), c.textHeight, c.dark ? " dark" : "",
-                         c.degraded ? " turned" : "", qPrintable(list.lines.join(" | ")),
-                         qPrintable(read.join(" | ")));
+            std::fprintf(stderr, "-- %s %dpx%s%s\n   want: %s\n   read: %s\n", qPrintable(c.family),
+                         c.textHeight, c.dark ? " dark" : "", c.degraded ? " turned" : "",
+                         qPrintable(list.lines.join(" | ")), qPrintable(read.join(" | ")));
         }
         return s;
     } catch (const std::exception&) {
@@ -175,8 +174,8 @@ void qualityReport() {
 
 void BM_ImportListImage(benchmark::State& state) {
     QTemporaryDir folder;
-    const Case c{NameProfile::date, "DejaVu Sans", false, static_cast<int>(state.range(0)), false,
-                 false, 7};
+    const Case c{
+        NameProfile::date, "DejaVu Sans", false, static_cast<int>(state.range(0)), false, false, 7};
     for (auto _ : state) {
         benchmark::DoNotOptimize(run(c, folder.path()));
     }

@@ -1,6 +1,6 @@
+#include <gtest/gtest.h>
 #include <QFont>
 #include <QPainter>
-#include <gtest/gtest.h>
 
 #include "import/InkProfile.h"
 

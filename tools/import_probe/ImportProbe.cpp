@@ -32,7 +32,8 @@ int main(int argc, char** argv) {
     }
     QGuiApplication application(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription("Imports selects as the application does and lists the names.");
+    parser.setApplicationDescription(
+        "Imports selects as the application does and lists the names.");
     parser.addHelpOption();
     const QCommandLineOption profileOption("profile", "date, camera, custom or extensionOnly.",
                                            "profile");

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QUrl>
+
+#include "platform/Clock.h"
+#include "platform/Desktop.h"
+#include "platform/Executor.h"
+#include "platform/FileSystemInfo.h"
+#include "platform/Panels.h"
+#include "platform/Pasteboard.h"
+#include "platform/PluginSource.h"
+#include "platform/Preferences.h"
+
+namespace korvane {
+
+// Lists the files below a folder whose lower-cased extension is in the set. Runs off the main
+// thread, so it must use nothing but its arguments.
+using FolderScanner =
+    std::function<QList<QUrl>(const QUrl& folder, const QSet<QString>& extensions)>;
+
+// Everything the store reaches outside itself through. The application hands in the real
+// services; tests hand in scripted ones.
+struct WorkspaceServices {
+    // The standard user defaults (the editor choice is kept there).
+    std::shared_ptr<Preferences> preferences;
+    std::shared_ptr<Panels> panels;
+    std::shared_ptr<Pasteboard> pasteboard;
+    std::shared_ptr<Desktop> desktop;
+    std::shared_ptr<FileSystemInfo> fileSystemInfo;
+    std::shared_ptr<Clock> clock;
+    std::shared_ptr<Executor> executor;
+    std::shared_ptr<PluginSource> pluginSource;
+    FolderScanner scanFolder;
+};
+
+}  // namespace korvane

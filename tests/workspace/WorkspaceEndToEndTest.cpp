@@ -8,16 +8,14 @@ namespace {
 using EndToEnd = StoreTest;
 
 TEST_F(EndToEnd, aListFromPastedNamesToExportedText) {
-    // Dates stored in whole seconds read back equal only for a store that started from its file.
-    harness.makeStore();
-
-    ASSERT_TRUE(store().createList(QStringLiteral("秋の撮影"), std::nullopt)) << error();
+    ASSERT_TRUE(store().createList(QStringLiteral("秋の撮影"), std::nullopt))
+        << error().toStdString();
     harness.clock->advance(5);
     const QString mail = QStringLiteral(
         "いつもありがとうございます。\n以下でお願いします。\n_0928_0001\n_0928_0002、_0928_0003\n"
         "_0928_0004.JPG\n");
     store().setMailDraft(mail);
-    ASSERT_TRUE(store().addText(store().mailDraft(), false)) << error();
+    ASSERT_TRUE(store().addText(store().mailDraft(), false)) << error().toStdString();
     EXPECT_EQ(rowNames(active()),
               (QStringList{QStringLiteral("_0928_0001"), QStringLiteral("_0928_0002"),
                            QStringLiteral("_0928_0003"), QStringLiteral("_0928_0004")}));
@@ -47,7 +45,7 @@ TEST_F(EndToEnd, aListFromPastedNamesToExportedText) {
     EXPECT_EQ(QString::fromUtf8(exported.readAll()),
               expected.join(QLatin1Char('\n')) + QLatin1Char('\n'));
 
-    EXPECT_FALSE(store().error().has_value()) << error();
+    EXPECT_FALSE(store().error().has_value()) << error().toStdString();
     const PhotoList list = active();
     ASSERT_EQ(list.history.size(), 2);
     EXPECT_EQ(list.history.at(0).names, expected);

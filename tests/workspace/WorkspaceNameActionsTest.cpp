@@ -69,7 +69,7 @@ TEST_F(NameActions, typedNamesKeepTheirLinesAndComeOutTrimmed) {
 TEST_F(NameActions, pastedTextIsLimitedTo8MBAndReadUnderTheListsRule) {
     QString text = QStringLiteral("_0928_0001");
     text += QString(8'000'000 - text.size(), QLatin1Char(' '));
-    ASSERT_TRUE(store().addText(text, false)) << error();
+    ASSERT_TRUE(store().addText(text, false)) << error().toStdString();
     EXPECT_EQ(active().sources.last().label, QStringLiteral("メール・本文"));
     EXPECT_EQ(active().sources.last().kind, QStringLiteral("text"));
     EXPECT_FALSE(active().sources.last().records.first().authoritative);

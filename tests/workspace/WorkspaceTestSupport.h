@@ -1,18 +1,30 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <ostream>
+
 #include <QFile>
 #include <QSignalSpy>
 
 #include "tests/support/TestFolders.h"
 #include "tests/support/workspace/StoreHarness.h"
 
+// Readable texts in failure messages.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
 namespace korvane::test {
 
 // A store over the test's own folder, started fresh for each test.
 class StoreTest : public ::testing::Test {
-protected:
-    void SetUp() override { harness.makeStore(); }
+public:
+    // The second start reads what the first saved, so `db` holds dates in whole seconds as
+    // stored and compares equal to the file.
+    void SetUp() override {
+        harness.makeStore();
+        harness.makeStore();
+    }
 
     WorkspaceStore& store() { return harness.store(); }
     PhotoList active() {
@@ -23,7 +35,7 @@ protected:
 
     // Typed names, one per line, added to the active list.
     void addNames(const QStringList& names) {
-        ASSERT_TRUE(store().addText(names.join(QLatin1Char('\n')), true)) << error();
+        ASSERT_TRUE(store().addText(names.join(QLatin1Char('\n')), true)) << error().toStdString();
     }
 
     QString error() { return store().error().value_or(QString()); }

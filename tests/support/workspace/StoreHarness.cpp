@@ -5,12 +5,17 @@
 
 #include "import/FolderListing.h"
 #include "model/records/JsonCoding.h"
+#include "model/records/Localization.h"
 #include "platform/PluginSource.h"
 #include "tests/support/TestFolders.h"
 
 namespace korvane::test {
 
-StoreHarness::StoreHarness() : scanFolder(&ImportService::scanFolder) {}
+StoreHarness::StoreHarness() : scanFolder(&ImportService::scanFolder) {
+    // The store's texts are checked as written, in Japanese.
+    standardPreferences()->setValue(QString::fromLatin1(interfaceLanguageKey),
+                                    QStringLiteral("ja"));
+}
 
 StoreHarness::~StoreHarness() {
     finish();

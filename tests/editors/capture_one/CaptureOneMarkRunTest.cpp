@@ -150,8 +150,6 @@ TEST(CaptureOneMarkRun, RefusalsBeforeWriting) {
 
 // Failures once writing began: the message, the scripts, and the marks after the rollback.
 TEST(CaptureOneMarkRun, RollbackRows) {
-    const QStringList fullRollback = {"snapshot",  "mark_read",  "mark_write", "mark_write",
-                                      "mark_read", "mark_write", "mark_read"};
     const struct {
         const char* label;
         std::function<void(SimulatedCaptureOne&)> arrange;
@@ -266,7 +264,6 @@ TEST(CaptureOneMarkRun, RollbackRows) {
         }
         EXPECT_EQ(f.capture->selectedIDs(), ids({"v3"}));
     }
-    (void)fullRollback;
 }
 
 // A failed undo is rolled back to what the undo started from, not to the record's before.

@@ -56,8 +56,7 @@ bool isCompleteSnapshot(const LightroomResponse& answer) {
 
 LightroomBridge::LightroomBridge() : LightroomBridge(Environment{}) {}
 
-LightroomBridge::LightroomBridge(Environment environment)
-    : m_environment(std::move(environment)) {}
+LightroomBridge::LightroomBridge(Environment environment) : m_environment(std::move(environment)) {}
 
 LightroomPluginFolder LightroomBridge::pluginFolder() const {
     return LightroomPluginFolder(m_environment.preferences, m_environment.access,
@@ -85,10 +84,10 @@ QFuture<LightroomResponse> LightroomBridge::perform(const LightroomRequest& requ
             throw AppFailure(localized(
                 "Lightroom連携用フォルダを開けません。プラグインの保存先を選び直してください。"));
         }
-        const QString manifest = QDir(parent.toLocalFile())
-                                     .filePath(LightroomPluginFolder::pluginFolderName() +
-                                               QLatin1Char('/') +
-                                               LightroomPluginFolder::manifestName());
+        const QString manifest =
+            QDir(parent.toLocalFile())
+                .filePath(LightroomPluginFolder::pluginFolderName() + QLatin1Char('/') +
+                          LightroomPluginFolder::manifestName());
         if (!QFileInfo::exists(manifest)) {
             m_environment.access.stop(parent);
             throw AppFailure(folders.instructions());
@@ -101,10 +100,9 @@ QFuture<LightroomResponse> LightroomBridge::perform(const LightroomRequest& requ
                                      m_environment.random);
     QFuture<LightroomResponse> exchanged;
     try {
-        exchanged = exchange.exchange(request, parent, m_environment.timeout,
-                                      [bridge = *this](const QUrl& url) {
-                                          return bridge.openWithLightroom(url);
-                                      });
+        exchanged = exchange.exchange(
+            request, parent, m_environment.timeout,
+            [bridge = *this](const QUrl& url) { return bridge.openWithLightroom(url); });
     } catch (...) {
         m_environment.access.stop(parent);
         return detail::failedFuture<LightroomResponse>(std::current_exception());
@@ -126,8 +124,9 @@ QFuture<LightroomResponse> LightroomBridge::perform(const LightroomRequest& requ
             if (!finished.isCanceled() && finished.resultCount() > 0) {
                 const LightroomResponse answer = finished.result();
                 if (!answer.ok) {
-                    throw AppFailure(localized("Lightroom Classicの操作を完了できませんでした。\n{0}",
-                                               answer.error.value_or(QString())));
+                    throw AppFailure(
+                        localized("Lightroom Classicの操作を完了できませんでした。\n{0}",
+                                  answer.error.value_or(QString())));
                 }
             }
         } catch (...) {
@@ -172,14 +171,13 @@ QFuture<void> LightroomBridge::openWithLightroom(const QUrl& url) const {
     auto promise = std::make_shared<QPromise<void>>();
     QFuture<void> future = promise->future();
     promise->start();
-    m_environment.locator->openUrl(url, applicationIdentifier(),
-                                   [promise](std::optional<QString> failure) {
-                                       if (failure) {
-                                           promise->setException(
-                                               std::make_exception_ptr(AppFailure(*failure)));
-                                       }
-                                       promise->finish();
-                                   });
+    m_environment.locator->openUrl(
+        url, applicationIdentifier(), [promise](std::optional<QString> failure) {
+            if (failure) {
+                promise->setException(std::make_exception_ptr(AppFailure(*failure)));
+            }
+            promise->finish();
+        });
     return future;
 }
 

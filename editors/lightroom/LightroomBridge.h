@@ -22,7 +22,9 @@ namespace korvane {
 // says `ok`.
 class LightroomBridge {
 public:
-    static QString applicationIdentifier() { return QStringLiteral("com.adobe.LightroomClassicCC7"); }
+    static QString applicationIdentifier() {
+        return QStringLiteral("com.adobe.LightroomClassicCC7");
+    }
     static constexpr std::chrono::milliseconds exchangeTimeout{90000};
     static constexpr qsizetype maxSnapshotPhotos = 100000;
 

@@ -36,7 +36,10 @@ QString answerUnreadable() {
 }
 
 QString timeoutMessage(const LightroomExchange::InstructionsText& instructions) {
-    return localized("Lightroom Classicから応答がありません。Classicを起動し、専用プラグインを追加・有効化してください。") +
+    return localized(
+               "Lightroom "
+               "Classicから応答がありません。Classicを起動し、専用プラグインを追加・有効化してくだ"
+               "さい。") +
            QStringLiteral("\n\n") + instructions() + QStringLiteral("\n\n") +
            localized("変更が途中の場合は「星・カラー変更を元に戻す」を使えます。");
 }
@@ -142,8 +145,9 @@ private:
             if (!answer) {
                 const auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(
                     m_deadline.remainingTimeAsDuration());
-                m_timer.start(std::clamp(remaining, std::chrono::milliseconds(0),
-                                         std::chrono::milliseconds(LightroomExchange::pollInterval)));
+                m_timer.start(
+                    std::clamp(remaining, std::chrono::milliseconds(0),
+                               std::chrono::milliseconds(LightroomExchange::pollInterval)));
                 return;
             }
             if (answer->protocolVersion != m_protocolVersion) {
@@ -214,8 +218,8 @@ LightroomExchange::RandomSource LightroomExchange::systemRandomSource() {
     return [](QByteArray& buffer) {
         qsizetype filled = 0;
         while (filled < buffer.size()) {
-            const ssize_t got = ::getrandom(buffer.data() + filled,
-                                            static_cast<size_t>(buffer.size() - filled), 0);
+            const ssize_t got =
+                ::getrandom(buffer.data() + filled, static_cast<size_t>(buffer.size() - filled), 0);
             if (got < 0) {
                 if (errno == EINTR) {
                     continue;
@@ -337,9 +341,9 @@ QFuture<LightroomResponse> LightroomExchange::exchange(const LightroomRequest& r
     const QDeadlineTimer deadline(timeout, Qt::PreciseTimer);
     QUrl startURL;
     try {
-        const qint64 expiresAt =
-            QDateTime::currentSecsSinceEpoch() +
-            std::chrono::duration_cast<std::chrono::seconds>(timeout).count() + 1;
+        const qint64 expiresAt = QDateTime::currentSecsSinceEpoch() +
+                                 std::chrono::duration_cast<std::chrono::seconds>(timeout).count() +
+                                 1;
         const QByteArray encoded = LightroomPendingRequest{expiresAt, request}.encoded();
         if (encoded.size() > maxFileBytes) {
             throw AppFailure(localized("対象が多すぎます。フォルダを絞って実行してください。"));

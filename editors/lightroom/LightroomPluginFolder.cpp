@@ -15,7 +15,8 @@ namespace korvane {
 namespace {
 
 QString folderUnavailable() {
-    return localized("Lightroom連携用フォルダを開けません。プラグインの保存先を選び直してください。");
+    return localized(
+        "Lightroom連携用フォルダを開けません。プラグインの保存先を選び直してください。");
 }
 
 // The system's own words for why a folder cannot be bookmarked or resolved.
@@ -52,8 +53,8 @@ LightroomPluginFolder::LightroomPluginFolder(std::shared_ptr<Preferences> prefer
 
 QUrl LightroomPluginFolder::resolve() const {
     const QVariant stored = m_preferences->value(bookmarkKey());
-    const bool bytes = stored.typeId() == QMetaType::QByteArray ||
-                       stored.typeId() == QMetaType::QString;
+    const bool bytes =
+        stored.typeId() == QMetaType::QByteArray || stored.typeId() == QMetaType::QString;
     if (!stored.isValid() || !bytes || stored.toByteArray().isEmpty()) {
         throw AppFailure(folderUnavailable());
     }
@@ -83,11 +84,17 @@ void LightroomPluginFolder::saveBookmark(const QUrl& folder) const {
 }
 
 QString LightroomPluginFolder::instructions() const {
-    return localized("① コルヴァーネの「設定 → 写真ソフトとの連携」でLightroom Classicを選び、「Lightroomプラグインを保存…」を押します。") +
+    return localized(
+               "① コルヴァーネの「設定 → 写真ソフトとの連携」でLightroom "
+               "Classicを選び、「Lightroomプラグインを保存…」を押します。") +
            QLatin1Char('\n') +
-           localized("このMac内の同期されていないフォルダを選びます。保存したプラグインは移動せず、その場所から追加してください。") +
+           localized(
+               "このMac内の同期されていないフォルダを選びます。保存したプラグインは移動せず、その場"
+               "所から追加してください。") +
            QLatin1Char('\n') + lastSavedLocationText() + QLatin1Char('\n') +
-           localized("② Classicの「ファイル → プラグインマネージャー → 追加」で、その「Korvane-2.0.lrplugin」を選び、有効にします。");
+           localized(
+               "② Classicの「ファイル → プラグインマネージャー → "
+               "追加」で、その「Korvane-2.0.lrplugin」を選び、有効にします。");
 }
 
 QString LightroomPluginFolder::lastSavedLocationText() const {
@@ -95,7 +102,9 @@ QString LightroomPluginFolder::lastSavedLocationText() const {
     try {
         folder = resolve();
     } catch (...) {
-        return localized("プラグインは、保存するときに自分で選んだフォルダの中に「Korvane-2.0.lrplugin」という名前で保存されます。");
+        return localized(
+            "プラグインは、保存するときに自分で選んだフォルダの中に「Korvane-2.0."
+            "lrplugin」という名前で保存されます。");
     }
     return localized("最後に保存した場所：{0}",
                      QDir(folder.toLocalFile()).filePath(pluginFolderName()));

@@ -27,13 +27,16 @@ class LightroomPluginFolder {
 public:
     using StaleTest = std::function<bool(const QByteArray& bookmark)>;
 
-    static QString bookmarkKey() { return QStringLiteral("KorvaneLightroomPluginFolderBookmarkV2"); }
+    static QString bookmarkKey() {
+        return QStringLiteral("KorvaneLightroomPluginFolderBookmarkV2");
+    }
     static QString pluginFolderName() { return QStringLiteral("Korvane-2.0.lrplugin"); }
     static QString manifestName() { return QStringLiteral("Info.lua"); }
 
-    explicit LightroomPluginFolder(std::shared_ptr<Preferences> preferences = standardPreferences(),
-                                   LightroomFolderAccess access = LightroomFolderAccess::alwaysGranted(),
-                                   StaleTest isStale = {});
+    explicit LightroomPluginFolder(
+        std::shared_ptr<Preferences> preferences = standardPreferences(),
+        LightroomFolderAccess access = LightroomFolderAccess::alwaysGranted(),
+        StaleTest isStale = {});
 
     // The parent folder the plug-in was saved into (not under access), or a throw.
     QUrl resolve() const;

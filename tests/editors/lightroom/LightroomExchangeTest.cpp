@@ -1,6 +1,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -8,7 +9,6 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include "editors/lightroom/LightroomExchange.h"
 #include "tests/editors/lightroom/LightroomTestSupport.h"
@@ -46,9 +46,9 @@ LightroomExchange exchangeWithInstructions() {
     return LightroomExchange([] { return QStringLiteral("INSTRUCTIONS"); });
 }
 
-QFuture<LightroomResponse> runExchange(FakeLightroomPlugin& plugin,
-                                       std::chrono::milliseconds timeout = 10s,
-                                       const LightroomRequest& request = LightroomRequest::snapshot()) {
+QFuture<LightroomResponse> runExchange(
+    FakeLightroomPlugin& plugin, std::chrono::milliseconds timeout = 10s,
+    const LightroomRequest& request = LightroomRequest::snapshot()) {
     return exchangeWithInstructions().exchange(request, test::parentFolderURL(), timeout,
                                                plugin.opener());
 }
@@ -71,17 +71,24 @@ TEST(LightroomExchangeFolder, RefusesUnsafeFoldersAndLeavesThemAlone) {
     const QString elsewhere = test::testPath(QStringLiteral("elsewhere"));
     const std::vector<Case> cases = {
         {"open to group and others",
-         [&] { ASSERT_EQ(::mkdir(QFile::encodeName(path).constData(), 0700), 0);
-               ::chmod(QFile::encodeName(path).constData(), 0755); },
+         [&] {
+             ASSERT_EQ(::mkdir(QFile::encodeName(path).constData(), 0700), 0);
+             ::chmod(QFile::encodeName(path).constData(), 0755);
+         },
          [&] { EXPECT_EQ(modeOf(path), 0755u); }},
         {"group-writable only",
-         [&] { ASSERT_EQ(::mkdir(QFile::encodeName(path).constData(), 0700), 0);
-               ::chmod(QFile::encodeName(path).constData(), 0720); },
+         [&] {
+             ASSERT_EQ(::mkdir(QFile::encodeName(path).constData(), 0700), 0);
+             ::chmod(QFile::encodeName(path).constData(), 0720);
+         },
          [&] { EXPECT_EQ(modeOf(path), 0720u); }},
         {"a link to a private folder",
-         [&] { ASSERT_EQ(::mkdir(QFile::encodeName(elsewhere).constData(), 0700), 0);
-               ASSERT_EQ(::symlink(QFile::encodeName(elsewhere).constData(),
-                                   QFile::encodeName(path).constData()), 0); },
+         [&] {
+             ASSERT_EQ(::mkdir(QFile::encodeName(elsewhere).constData(), 0700), 0);
+             ASSERT_EQ(::symlink(QFile::encodeName(elsewhere).constData(),
+                                 QFile::encodeName(path).constData()),
+                       0);
+         },
          [&] { EXPECT_TRUE(QFileInfo(path).isSymLink()); }},
         {"a file", [&] { test::writeTestFile(QStringLiteral(".korvane-lightroom-v2"), "x"); },
          [&] { EXPECT_TRUE(QFileInfo(path).isFile()); }},
@@ -204,14 +211,26 @@ TEST(LightroomExchange, JudgesTheAnswerFileAndAlwaysRemovesTheTokenFolder) {
         {"a named pipe", File::fifo, {}, {}, answerUnreadable},
         {"a folder", File::directory, {}, {}, answerUnreadable},
         {"not JSON", File::regular, {}, QByteArray("{\"protocolVersion\":2,"), "decoding error"},
-        {"ok as a text", File::regular, {}, QByteArray(R"({"protocolVersion":2,"ok":"true"})"),
+        {"ok as a text",
+         File::regular,
+         {},
+         QByteArray(R"({"protocolVersion":2,"ok":"true"})"),
          "decoding error"},
-        {"protocol version 1", File::regular, {}, QByteArray(R"({"protocolVersion":1,"ok":true})"),
+        {"protocol version 1",
+         File::regular,
+         {},
+         QByteArray(R"({"protocolVersion":1,"ok":true})"),
          QStringLiteral("Lightroomプラグインを最新版に更新してください。")},
-        {"not ok, with an error", File::regular, {},
-         QByteArray(R"({"protocolVersion":2,"ok":false,"error":"busy"})"), QString()},
-        {"not ok, error null", File::regular, {},
-         QByteArray(R"({"protocolVersion":2,"ok":false,"error":null,"extra":[1]})"), QString()},
+        {"not ok, with an error",
+         File::regular,
+         {},
+         QByteArray(R"({"protocolVersion":2,"ok":false,"error":"busy"})"),
+         QString()},
+        {"not ok, error null",
+         File::regular,
+         {},
+         QByteArray(R"({"protocolVersion":2,"ok":false,"error":null,"extra":[1]})"),
+         QString()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -223,8 +242,8 @@ TEST(LightroomExchange, JudgesTheAnswerFileAndAlwaysRemovesTheTokenFolder) {
         }
         const QFuture<LightroomResponse> future = runExchange(plugin);
         EXPECT_EQ(test::outcomeText(future), c.outcome);
-        EXPECT_TRUE(test::exchangeFolderEntries().isEmpty()) << test::exchangeFolderEntries().join(
-            QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(test::exchangeFolderEntries().isEmpty())
+            << test::exchangeFolderEntries().join(QLatin1Char(' ')).toStdString();
     }
 }
 
@@ -240,9 +259,11 @@ TEST(LightroomExchange, AnAnswerThatIsNotOkIsReturnedAsItIs) {
 }
 
 TEST(LightroomExchange, TimesOutWithoutBlockingTheEventLoop) {
-    const QString timeout =
-        QStringLiteral("Lightroom Classicから応答がありません。Classicを起動し、専用プラグインを追加・有効化してください。\n\n"
-                       "INSTRUCTIONS\n\n変更が途中の場合は「星・カラー変更を元に戻す」を使えます。");
+    const QString timeout = QStringLiteral(
+        "Lightroom "
+        "Classicから応答がありません。Classicを起動し、専用プラグインを追加・有効化してください。\n"
+        "\n"
+        "INSTRUCTIONS\n\n変更が途中の場合は「星・カラー変更を元に戻す」を使えます。");
     struct Case {
         const char* name;
         FakeLightroomPlugin::AnswerFile file;

@@ -53,8 +53,8 @@ inline QString exchangeFolderPath() {
 
 // The names left in the exchange folder.
 inline QStringList exchangeFolderEntries() {
-    return QDir(exchangeFolderPath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                                QDir::NoDotAndDotDot);
+    return QDir(exchangeFolderPath())
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
 }  // namespace korvane::test

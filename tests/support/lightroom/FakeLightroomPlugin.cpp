@@ -35,7 +35,8 @@ CaptureSnapshot FakeLightroomCatalog::snapshot() const {
     CaptureSnapshot snapshot{version, path, name, collectionID, collectionName, {}, selectedIDs};
     qint64 position = 1;
     for (const FakeLightroomPhoto& photo : photos) {
-        snapshot.variants.append({photo.id, photo.name, photo.visible, position++, photo.imagePath});
+        snapshot.variants.append(
+            {photo.id, photo.name, photo.visible, position++, photo.imagePath});
     }
     return snapshot;
 }
@@ -67,8 +68,8 @@ LightroomExchange::Opener FakeLightroomPlugin::opener() {
         promise->start();
         QTimer::singleShot(openDelay, [this, url, promise] {
             if (const std::optional<QString> failure = handle(url)) {
-                promise->setException(std::make_exception_ptr(std::runtime_error(
-                    failure->toStdString())));
+                promise->setException(
+                    std::make_exception_ptr(std::runtime_error(failure->toStdString())));
             }
             promise->finish();
         });
@@ -99,7 +100,8 @@ QJsonObject FakeLightroomPlugin::answerFor(const QJsonObject& request) {
         const bool apply = action == QLatin1String("apply");
         for (const QJsonValue& change : request.value(QStringLiteral("changes")).toArray()) {
             const QJsonObject object = change.toObject();
-            FakeLightroomPhoto* photo = catalog.photo(object.value(QStringLiteral("id")).toString());
+            FakeLightroomPhoto* photo =
+                catalog.photo(object.value(QStringLiteral("id")).toString());
             const QJsonObject mark =
                 object.value(apply ? QStringLiteral("after") : QStringLiteral("before")).toObject();
             if (photo) {
@@ -160,7 +162,8 @@ std::optional<QString> FakeLightroomPlugin::handle(const QUrl& startURL) {
         answer = answer.leftJustified(*answerSize, ' ', true);
     }
     if (answerDelay.count() > 0) {
-        QTimer::singleShot(answerDelay, [this, tokenFolder, answer] { writeAnswer(tokenFolder, answer); });
+        QTimer::singleShot(answerDelay,
+                           [this, tokenFolder, answer] { writeAnswer(tokenFolder, answer); });
     } else {
         writeAnswer(tokenFolder, answer);
     }
@@ -172,7 +175,8 @@ void FakeLightroomPlugin::writeAnswer(const QString& tokenFolder, const QByteArr
     if (!folder.exists()) {
         return;  // the exchange is over; a real plug-in's late write would fail the same way
     }
-    const QByteArray result = QFile::encodeName(folder.filePath(LightroomExchange::resultFileName()));
+    const QByteArray result =
+        QFile::encodeName(folder.filePath(LightroomExchange::resultFileName()));
     const auto writeFile = [](const QString& path, const QByteArray& content) {
         QFile file(path);
         if (file.open(QIODevice::WriteOnly)) {

@@ -56,11 +56,11 @@ class FakeLightroomPlugin {
 public:
     // How the answer file appears.
     enum class AnswerFile {
-        regular,        // the answer, written elsewhere and moved into place
-        none,           // nothing is written
-        symbolicLink,   // a link to a file holding a valid answer
-        fifo,           // a named pipe
-        directory,      // a folder
+        regular,       // the answer, written elsewhere and moved into place
+        none,          // nothing is written
+        symbolicLink,  // a link to a file holding a valid answer
+        fifo,          // a named pipe
+        directory,     // a folder
     };
 
     FakeLightroomCatalog catalog = FakeLightroomCatalog::sample();

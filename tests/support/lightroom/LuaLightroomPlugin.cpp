@@ -19,7 +19,8 @@ namespace {
 
 void writeWhole(const QString& path, const QByteArray& bytes) {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(bytes) != bytes.size()) {
         throw std::runtime_error("cannot write " + path.toStdString());
     }
 }
@@ -30,7 +31,8 @@ LuaLightroomPlugin::LuaLightroomPlugin(const QUrl& parentFolder, const QJsonObje
     const QDir parent(parentFolder.toLocalFile());
     m_pluginFolder = parent.filePath(LightroomPluginFolder::pluginFolderName());
     m_cataloguePath = parent.filePath(QStringLiteral("mock-catalogue.json"));
-    const auto files = makeFolderPluginSource(QStringLiteral(":/korvane/Korvane.lrplugin"))->files();
+    const auto files =
+        makeFolderPluginSource(QStringLiteral(":/korvane/Korvane.lrplugin"))->files();
     if (!files || files->isEmpty()) {
         throw std::runtime_error("the plug-in is missing from the resources");
     }
@@ -109,12 +111,13 @@ void LuaLightroomPlugin::attach(ScriptedApplicationLocator& locator) {
 QJsonObject LuaLightroomPlugin::sampleCatalogue() {
     const auto photo = [](const char* uuid, const char* name, int rating, const char* label,
                           const char* color) {
-        return QJsonObject{{QStringLiteral("uuid"), QString::fromUtf8(uuid)},
-                           {QStringLiteral("fileName"), QString::fromUtf8(name)},
-                           {QStringLiteral("path"), QStringLiteral("/Shoot/") + QString::fromUtf8(name)},
-                           {QStringLiteral("rating"), rating},
-                           {QStringLiteral("label"), QString::fromUtf8(label)},
-                           {QStringLiteral("colorName"), QString::fromUtf8(color)}};
+        return QJsonObject{
+            {QStringLiteral("uuid"), QString::fromUtf8(uuid)},
+            {QStringLiteral("fileName"), QString::fromUtf8(name)},
+            {QStringLiteral("path"), QStringLiteral("/Shoot/") + QString::fromUtf8(name)},
+            {QStringLiteral("rating"), rating},
+            {QStringLiteral("label"), QString::fromUtf8(label)},
+            {QStringLiteral("colorName"), QString::fromUtf8(color)}};
     };
     return QJsonObject{
         {QStringLiteral("path"), QStringLiteral("/Users/me/Pictures/Wedding.lrcat")},
@@ -125,10 +128,9 @@ QJsonObject LuaLightroomPlugin::sampleCatalogue() {
                      {QStringLiteral("green"), QStringLiteral("Green")},
                      {QStringLiteral("blue"), QStringLiteral("Blue")},
                      {QStringLiteral("purple"), QStringLiteral("Purple")}}},
-        {QStringLiteral("photos"),
-         QJsonArray{photo("A-1", "IMG_0001.CR3", 3, "Red", "red"),
-                    photo("B-2", "IMG_0002.CR3", 0, "", "none"),
-                    photo("C-3", "IMG_0003.CR3", 0, "", "none")}},
+        {QStringLiteral("photos"), QJsonArray{photo("A-1", "IMG_0001.CR3", 3, "Red", "red"),
+                                              photo("B-2", "IMG_0002.CR3", 0, "", "none"),
+                                              photo("C-3", "IMG_0003.CR3", 0, "", "none")}},
         {QStringLiteral("source"),
          QJsonObject{{QStringLiteral("kind"), QStringLiteral("folder")},
                      {QStringLiteral("path"), QStringLiteral("/Shoot")},

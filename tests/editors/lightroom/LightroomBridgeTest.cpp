@@ -34,6 +34,7 @@ QString instructionsWith(const QString& thirdLine) {
 class LightroomBridgeTest : public ::testing::Test {
 public:
     void SetUp() override {
+        test::useJapanese();
         locator->running.insert(LightroomBridge::applicationIdentifier());
         locator->installed.insert(
             LightroomBridge::applicationIdentifier(),

@@ -27,6 +27,10 @@ const QString preparationFailed =
 const QString answerUnreadable =
     QStringLiteral("Lightroom Classicの応答ファイルを読み取れませんでした。");
 
+using ExchangeFolder = test::JapaneseTest;
+using ExchangeToken = test::JapaneseTest;
+using Exchange = test::JapaneseTest;
+
 mode_t modeOf(const QString& path) {
     struct stat status {};
     ::lstat(QFile::encodeName(path).constData(), &status);
@@ -53,7 +57,7 @@ QFuture<LightroomResponse> runExchange(
                                                plugin.opener());
 }
 
-TEST(LightroomExchangeFolder, MakesAPrivateFolderAndUsesAnExistingSafeOne) {
+TEST_F(ExchangeFolder, MakesAPrivateFolderAndUsesAnExistingSafeOne) {
     EXPECT_EQ(ensureOutcome(), QString());
     EXPECT_EQ(modeOf(test::exchangeFolderPath()), 0700u);
     test::writeTestFile(QStringLiteral(".korvane-lightroom-v2/kept"), "x");
@@ -61,7 +65,7 @@ TEST(LightroomExchangeFolder, MakesAPrivateFolderAndUsesAnExistingSafeOne) {
     EXPECT_TRUE(QFile::exists(test::exchangeFolderPath() + QStringLiteral("/kept")));
 }
 
-TEST(LightroomExchangeFolder, RefusesUnsafeFoldersAndLeavesThemAlone) {
+TEST_F(ExchangeFolder, RefusesUnsafeFoldersAndLeavesThemAlone) {
     const QString path = test::exchangeFolderPath();
     struct Case {
         const char* name;
@@ -104,7 +108,7 @@ TEST(LightroomExchangeFolder, RefusesUnsafeFoldersAndLeavesThemAlone) {
     }
 }
 
-TEST(LightroomExchangeFolder, RefusesAFolderOfAnotherOwner) {
+TEST_F(ExchangeFolder, RefusesAFolderOfAnotherOwner) {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "only root can give a folder to another user";
     }
@@ -114,13 +118,13 @@ TEST(LightroomExchangeFolder, RefusesAFolderOfAnotherOwner) {
     EXPECT_EQ(ensureOutcome(), unsafeFolder);
 }
 
-TEST(LightroomExchangeFolder, AParentThatIsMissingCannotBeWritten) {
+TEST_F(ExchangeFolder, AParentThatIsMissingCannotBeWritten) {
     EXPECT_THROW(LightroomExchange::ensureExchangeDirectory(
                      QUrl::fromLocalFile(test::testPath(QStringLiteral("missing/deeper")))),
                  AppFailure);
 }
 
-TEST(LightroomExchangeToken, IsSixtyFourLowerCaseHexDigitsAndNewEachTime) {
+TEST_F(ExchangeToken, IsSixtyFourLowerCaseHexDigitsAndNewEachTime) {
     const QString first = LightroomExchange::makeToken();
     const QString second = LightroomExchange::makeToken();
     static const QRegularExpression form(QStringLiteral("\\A[0-9a-f]{64}\\z"));
@@ -136,7 +140,7 @@ TEST(LightroomExchangeToken, IsSixtyFourLowerCaseHexDigitsAndNewEachTime) {
     EXPECT_TRUE(LightroomExchange::makeToken(fixed).startsWith(QStringLiteral("ab0102")));
 }
 
-TEST(LightroomExchangeToken, NoRandomBytesStopsBeforeAnyFolderIsMade) {
+TEST_F(ExchangeToken, NoRandomBytesStopsBeforeAnyFolderIsMade) {
     FakeLightroomPlugin plugin(test::parentFolderURL());
     const LightroomExchange exchange({}, [](QByteArray&) { return false; });
     EXPECT_EQ(test::outcomeText(exchange.exchange(LightroomRequest::snapshot(),
@@ -146,7 +150,7 @@ TEST(LightroomExchangeToken, NoRandomBytesStopsBeforeAnyFolderIsMade) {
     EXPECT_TRUE(plugin.startURLs.isEmpty());
 }
 
-TEST(LightroomExchangeToken, AnExistingTokenFolderIsAFailureAndStays) {
+TEST_F(ExchangeToken, AnExistingTokenFolderIsAFailureAndStays) {
     const auto fixed = [](QByteArray& buffer) {
         buffer.fill('\x11');
         return true;
@@ -164,7 +168,7 @@ TEST(LightroomExchangeToken, AnExistingTokenFolderIsAFailureAndStays) {
                               QStringLiteral("/mine")));
 }
 
-TEST(LightroomExchange, WritesACompactRequestAndOpensTheStartURL) {
+TEST_F(Exchange, WritesACompactRequestAndOpensTheStartURL) {
     FakeLightroomPlugin plugin(test::parentFolderURL());
     const qint64 before = QDateTime::currentSecsSinceEpoch();
     const QFuture<LightroomResponse> future = runExchange(plugin, 90s);
@@ -192,7 +196,7 @@ TEST(LightroomExchange, WritesACompactRequestAndOpensTheStartURL) {
     EXPECT_TRUE(test::exchangeFolderEntries().isEmpty());
 }
 
-TEST(LightroomExchange, JudgesTheAnswerFileAndAlwaysRemovesTheTokenFolder) {
+TEST_F(Exchange, JudgesTheAnswerFileAndAlwaysRemovesTheTokenFolder) {
     using File = FakeLightroomPlugin::AnswerFile;
     const QByteArray okAnswer = R"({"protocolVersion":2,"ok":true})";
     struct Case {
@@ -247,7 +251,7 @@ TEST(LightroomExchange, JudgesTheAnswerFileAndAlwaysRemovesTheTokenFolder) {
     }
 }
 
-TEST(LightroomExchange, AnAnswerThatIsNotOkIsReturnedAsItIs) {
+TEST_F(Exchange, AnAnswerThatIsNotOkIsReturnedAsItIs) {
     FakeLightroomPlugin plugin(test::parentFolderURL());
     plugin.answerBytes = [](const QJsonObject&) {
         return QByteArray(R"({"protocolVersion":2,"ok":false,"error":"busy"})");
@@ -258,7 +262,7 @@ TEST(LightroomExchange, AnAnswerThatIsNotOkIsReturnedAsItIs) {
     EXPECT_EQ(future.result().error, QStringLiteral("busy"));
 }
 
-TEST(LightroomExchange, TimesOutWithoutBlockingTheEventLoop) {
+TEST_F(Exchange, TimesOutWithoutBlockingTheEventLoop) {
     const QString timeout = QStringLiteral(
         "Lightroom "
         "Classicから応答がありません。Classicを起動し、専用プラグインを追加・有効化してください。\n"
@@ -289,21 +293,21 @@ TEST(LightroomExchange, TimesOutWithoutBlockingTheEventLoop) {
     }
 }
 
-TEST(LightroomExchange, AnAnswerArrivingWhilePollingIsRead) {
+TEST_F(Exchange, AnAnswerArrivingWhilePollingIsRead) {
     FakeLightroomPlugin plugin(test::parentFolderURL());
     plugin.answerDelay = 180ms;
     EXPECT_EQ(test::outcomeText(runExchange(plugin)), QString());
     EXPECT_TRUE(test::exchangeFolderEntries().isEmpty());
 }
 
-TEST(LightroomExchange, TheOpenersFailurePassesThrough) {
+TEST_F(Exchange, TheOpenersFailurePassesThrough) {
     FakeLightroomPlugin plugin(test::parentFolderURL());
     plugin.openFailure = QStringLiteral("refused");
     EXPECT_EQ(test::outcomeText(runExchange(plugin)), QStringLiteral("other: refused"));
     EXPECT_TRUE(test::exchangeFolderEntries().isEmpty());
 }
 
-TEST(LightroomExchange, CancellingStopsTheWaitAndRemovesTheFolder) {
+TEST_F(Exchange, CancellingStopsTheWaitAndRemovesTheFolder) {
     FakeLightroomPlugin plugin(test::parentFolderURL());
     plugin.answerFile = FakeLightroomPlugin::AnswerFile::none;
     QFuture<LightroomResponse> future = runExchange(plugin);
@@ -313,7 +317,7 @@ TEST(LightroomExchange, CancellingStopsTheWaitAndRemovesTheFolder) {
     EXPECT_EQ(plugin.startURLs.size(), 1);
 }
 
-TEST(LightroomExchange, ARequestPastTheLimitIsRefusedBeforeAnythingOpens) {
+TEST_F(Exchange, ARequestPastTheLimitIsRefusedBeforeAnythingOpens) {
     QList<LightroomChange> changes;
     const QString label(4000, QLatin1Char('x'));
     for (int i = 0; i < 8500; ++i) {

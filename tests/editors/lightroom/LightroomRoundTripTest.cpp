@@ -30,7 +30,7 @@ LightroomMark markOf(const QJsonObject& catalogue, const QString& uuid) {
             photo.value(QStringLiteral("label")).toString()};
 }
 
-class LightroomRoundTripTest : public ::testing::Test {
+class LightroomRoundTripTest : public test::JapaneseTest {
 public:
     LightroomResponse send(const LightroomRequest& request) {
         const QFuture<LightroomResponse> future =

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFuture>
 #include <QString>
@@ -10,6 +11,8 @@
 
 #include "model/records/AppFailure.h"
 #include "model/records/JsonCoding.h"
+#include "model/records/Localization.h"
+#include "platform/Preferences.h"
 #include "tests/support/TestFolders.h"
 
 namespace korvane::test {
@@ -42,6 +45,17 @@ QString outcomeText(QFuture<T> future) {
     }
     return QString();
 }
+
+// Every text is compared in Japanese, whatever the machine's own language.
+inline void useJapanese() {
+    standardPreferences()->setValue(QString::fromLatin1(interfaceLanguageKey),
+                                    QStringLiteral("ja"));
+}
+
+class JapaneseTest : public ::testing::Test {
+protected:
+    void SetUp() override { useJapanese(); }
+};
 
 inline QUrl parentFolderURL() {
     return QUrl::fromLocalFile(testFolder());

@@ -34,6 +34,10 @@ QString longTokenPattern();
 // and list numbers such as the circled digits.
 QString proseBoundaryClass();
 
+// A template's user-perceived characters, in order: a "#" or "@" that carries a combining mark
+// is a literal, as its author sees it.
+QStringList templateCharacters(const QString& templ);
+
 // The body of a template: "#" a digit (or, in the look-alike form, a digit or a letter that text
 // recognition confuses with one), "@" an ASCII letter or digit, everything else literal.
 QString templateBody(const QString& templ, bool lookAlike);
@@ -41,6 +45,11 @@ QString templateBody(const QString& templ, bool lookAlike);
 // True when the template's digit part holds a separator, so that a bare number part of it cannot
 // be mistaken for an ordinary number in Japanese prose.
 bool hasSeparator(const QString& suffixPattern);
+
+// The parts of a text where a full file name can be: a name ends in a period and an extension of
+// at most four letters and starts at most 1024 characters before the period. Searched with
+// transparent bounds, they give exactly the matches of a search of the whole text.
+std::vector<TextRange> fullNameWindows(const QString& text);
 
 // Either the expression, or nothing when it does not compile.
 std::optional<RegularExpression> compileOrNothing(const QString& pattern, uint32_t flags,

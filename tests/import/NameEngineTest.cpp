@@ -236,6 +236,10 @@ TEST(NameEngine, PrefixTemplatesAndExamples) {
     EXPECT_EQ(renderTemplateExample(QStringLiteral("##"), 123), QStringLiteral("23"));
     EXPECT_EQ(renderTemplateExample(QStringLiteral("_####_####"), 2), QStringLiteral("_0002_0002"));
     EXPECT_EQ(renderTemplateExample(QStringLiteral("@@##"), 2), QStringLiteral("AA02"));
+    // A "#" with a combining mark is a literal, in examples as in matching.
+    const QString markedDigit = QString::fromUtf16(u"A#\u0301#");
+    EXPECT_EQ(renderTemplateExample(markedDigit, 5), QString::fromUtf16(u"A#\u03015"));
+    EXPECT_TRUE(templateMatches(markedDigit, true, QString::fromUtf16(u"A#\u03017")));
 }
 
 TEST(NameEngine, ExtensionSets) {
@@ -249,4 +253,36 @@ TEST(NameEngine, ExtensionSets) {
                                     {{0, 3}, QStringLiteral("a"), true}};
     sortMatchesByLocation(candidates);
     EXPECT_EQ(candidates.first().name, QStringLiteral("a"));
+}
+
+TEST(NameEngine, FullNamesAreSoughtNearPeriodsWithTheSameResult) {
+    const auto compiled = name_patterns::compiledRule(name_patterns::ruleShape(date),
+                                                      name_patterns::Compilation::cached);
+    const RegularExpression& fullName = *compiled->fullName;
+    const QString far = QString(3000, QChar(0x3042));
+    const QString wide = QString::fromUtf16(u"\U00020B9F").repeated(1100);  // two units each
+    const QStringList texts{
+        QStringLiteral("a.jpg b.jpg.jpg c.mov.png"),
+        far + QStringLiteral(".jpg") + far + QStringLiteral("x.jpg"),
+        QStringLiteral("x") + QString(1022, QLatin1Char('a')) + QStringLiteral(".jpg"),
+        QStringLiteral("x") + QString(1023, QLatin1Char('a')) + QStringLiteral(".jpeg ok.tiff"),
+        QStringLiteral("x") + QString(1024, QLatin1Char('a')) + QStringLiteral(".jpg"),
+        wide.left(2046) + QStringLiteral(".jpg"),
+        wide + QStringLiteral(".jpg"),
+        QString::fromUtf16(u"写真は花子.jpgです。結婚式_0001.JPEG.と①IMG_1.heic"),
+    };
+    for (const QString& text : texts) {
+        std::vector<TextRange> whole;
+        for (const RegexMatch& match : fullName.matches(text)) {
+            whole.push_back(match.range);
+        }
+        std::vector<TextRange> windowed;
+        for (const TextRange& window : name_patterns::fullNameWindows(text)) {
+            for (const RegexMatch& match : fullName.matches(
+                     text, window.start, window.end(), RegularExpression::Bounds::transparent)) {
+                windowed.push_back(match.range);
+            }
+        }
+        EXPECT_EQ(windowed, whole) << text.left(40).toStdString();
+    }
 }

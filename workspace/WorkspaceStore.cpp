@@ -8,9 +8,31 @@
 
 namespace korvane {
 
+namespace {
+
+CaptureOneBridge makeCaptureOneBridge(const WorkspaceServices& services) {
+    return CaptureOneBridge(
+        services.captureOneHost ? services.captureOneHost : makeStandardScriptHost(),
+        services.applicationLocator ? services.applicationLocator : makeSystemApplicationLocator());
+}
+
+LightroomBridge makeLightroomBridge(const WorkspaceServices& services) {
+    LightroomBridge::Environment environment = services.lightroom;
+    if (services.applicationLocator) {
+        environment.locator = services.applicationLocator;
+    }
+    return LightroomBridge(std::move(environment));
+}
+
+}  // namespace
+
 WorkspaceStore::WorkspaceStore(const std::optional<QString>& storeURL, WorkspaceServices services,
                                QObject* parent)
-    : QObject(parent), m_services(std::move(services)), m_db(Database::init()) {
+    : QObject(parent),
+      m_services(std::move(services)),
+      m_db(Database::init()),
+      m_capture(makeCaptureOneBridge(m_services)),
+      m_lightroom(makeLightroomBridge(m_services)) {
     if (!m_services.clock) {
         m_services.clock = makeSystemClock();
     }

@@ -15,6 +15,8 @@
 #include "editors/CapturePlan.h"
 #include "editors/LightroomResponse.h"
 #include "editors/PhotoEditor.h"
+#include "editors/capture_one/CaptureOneBridge.h"
+#include "editors/lightroom/LightroomBridge.h"
 #include "model/records/Client.h"
 #include "model/records/NameRow.h"
 #include "model/records/NamingRule.h"
@@ -205,6 +207,8 @@ private:
     bool m_storageFailed = false;
     std::optional<ClearedNames> m_clearedNames;
     std::unique_ptr<Repository> m_repository;
+    CaptureOneBridge m_capture;
+    LightroomBridge m_lightroom;
     bool m_persistsEditorChoice = false;
     PhotoEditor m_editor = PhotoEditor::captureOne;
     // The answer the waiting plan was built from; dropped with the plan.

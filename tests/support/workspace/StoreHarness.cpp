@@ -11,7 +11,11 @@
 
 namespace korvane::test {
 
-StoreHarness::StoreHarness() : scanFolder(&ImportService::scanFolder) {
+StoreHarness::StoreHarness()
+    : scanFolder(&ImportService::scanFolder),
+      importItems([](const QList<QUrl>& items, const NamingRule& rule, bool jpegFilesAsNames) {
+          return ImportService::importItems(items, rule, jpegFilesAsNames);
+      }) {
     // The store's texts are checked as written, in Japanese.
     standardPreferences()->setValue(QString::fromLatin1(interfaceLanguageKey),
                                     QStringLiteral("ja"));
@@ -40,6 +44,7 @@ WorkspaceServices StoreHarness::services() const {
     services.executor = executor;
     services.pluginSource = makeFolderPluginSource(testPath("plugin-source"));
     services.scanFolder = scanFolder;
+    services.importItems = importItems;
     return services;
 }
 

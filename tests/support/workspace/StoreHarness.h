@@ -44,6 +44,7 @@ public:
     std::shared_ptr<ManualExecutor> executor = std::make_shared<ManualExecutor>();
     std::shared_ptr<Preferences> preferences = makeMemoryPreferences();
     FolderScanner scanFolder;
+    ImportRunner importItems;
 
 private:
     std::unique_ptr<WorkspaceStore> m_store;

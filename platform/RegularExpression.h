@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include <QString>
 #include <unicode/regex.h>
+#include <QString>
 
 namespace korvane {
 

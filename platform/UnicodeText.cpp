@@ -1,11 +1,11 @@
 #include "platform/UnicodeText.h"
 
-#include <memory>
 #include <unicode/brkiter.h>
 #include <unicode/locid.h>
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/utf16.h>
+#include <memory>
 
 namespace korvane {
 

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include <QString>
 #include <unicode/unistr.h>
+#include <QString>
 
 namespace korvane {
 

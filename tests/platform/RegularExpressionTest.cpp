@@ -10,7 +10,8 @@ TEST(RegularExpression, FindsMatchesWithUtf16RangesAndGroups) {
     const auto matches = expression.matches(text);
     ASSERT_EQ(matches.size(), 2u);
     EXPECT_EQ(matches[0].range, (TextRange{0, 7}));
-    EXPECT_EQ(text.mid(matches[1].group(1).start, matches[1].group(1).length), QStringLiteral("IMG"));
+    EXPECT_EQ(text.mid(matches[1].group(1).start, matches[1].group(1).length),
+              QStringLiteral("IMG"));
     EXPECT_EQ(matches[1].group(2), (TextRange{14, 4}));
 }
 

@@ -19,7 +19,7 @@ TEST(UnicodeText, ControlCharactersAreCcAndCf) {
         {QStringLiteral("a") + QChar(0x200B), true},
         {QStringLiteral("a") + QChar(0x200E), true},
         {QString::fromUcs4(U"\U000E0001"), true},  // a tag character, Cf outside the BMP
-        {QString(QChar(0x00A0)), false},            // no-break space is Zs
+        {QString(QChar(0x00A0)), false},           // no-break space is Zs
     };
     for (const Case& c : cases) {
         EXPECT_EQ(containsControlCharacter(c.text), c.expected) << c.text.toStdString();

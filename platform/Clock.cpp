@@ -1,0 +1,22 @@
+#include "platform/Clock.h"
+
+namespace korvane {
+
+namespace {
+
+class SystemClock final : public Clock {
+public:
+    QDateTime now() const override { return wholeSeconds(QDateTime::currentDateTimeUtc()); }
+};
+
+}  // namespace
+
+std::shared_ptr<Clock> makeSystemClock() {
+    return std::make_shared<SystemClock>();
+}
+
+QDateTime wholeSeconds(const QDateTime& time) {
+    return QDateTime::fromSecsSinceEpoch(time.toSecsSinceEpoch(), Qt::UTC);
+}
+
+}  // namespace korvane

@@ -10,7 +10,7 @@ Database Database::init() {
     Client client;
     client.name = localized("標準");
     database.clients.append(client);
-    database.lists.append(PhotoList::init());
+    database.lists.append(PhotoList{});
     database.activeListID = database.lists.first().id;
     return database;
 }

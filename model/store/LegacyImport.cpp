@@ -175,7 +175,7 @@ private:
                 return;
             }
         }
-        PhotoList list = PhotoList::init();
+        PhotoList list;
         list.title = *title;
         if (const auto clientID = textAt(former, QLatin1StringView("clientId"))) {
             const auto mapped = m_clientIDs.constFind(idKey(*clientID));

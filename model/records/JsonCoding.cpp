@@ -184,8 +184,14 @@ std::optional<QDateTime> dateFromText(const QString& text) {
         }
         offsetSeconds = (offsetHours * 3600 + offsetMinutes * 60) * (sign == u'-' ? -1 : 1);
     }
-    const QDateTime local(date, QTime(hour, minute, second), Qt::UTC);
-    return local.addSecs(-offsetSeconds);
+    const QDateTime utc =
+        QDateTime(date, QTime(hour, minute, second), Qt::UTC).addSecs(-offsetSeconds);
+    // What reads must also write back: an offset may not carry the moment outside the years
+    // the written form can hold.
+    if (utc.date().year() < 1 || utc.date().year() > 9999) {
+        return std::nullopt;
+    }
+    return utc;
 }
 
 std::optional<QByteArray> bytesFromBase64(const QString& text) {

@@ -1,7 +1,7 @@
 #include <QSet>
 
 #include "import/NamingFormats.h"
-#include "import/StorableName.h"
+#include "import/NameEngine.h"
 #include "model/records/AppFailure.h"
 #include "model/records/Localization.h"
 #include "model/store/Database.h"

@@ -12,13 +12,13 @@
 #include <QTimeZone>
 #include <QUuid>
 
-#include "import/ImportService.h"
-#include "import/StorableName.h"
+#include "import/BoundedFiles.h"
+#include "import/NameEngine.h"
 #include "model/records/AppFailure.h"
+#include "model/records/JsonCoding.h"
 #include "model/records/Localization.h"
 #include "model/store/Repository.h"
 #include "model/store/StoreFiles.h"
-#include "platform/PlatformFailure.h"
 #include "platform/UnicodeText.h"
 
 namespace korvane {
@@ -119,7 +119,7 @@ public:
         QJsonParseError parseError{};
         const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
         if (parseError.error != QJsonParseError::NoError) {
-            throw PlatformFailure(parseError.errorString());
+            throw JsonDecodingError(JsonDecodingError::Kind::notJson, {}, parseError.offset);
         }
         const QJsonObject top = document.object();
         const QJsonValue schema = top.value(QLatin1StringView("schema"));

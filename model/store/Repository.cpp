@@ -1,17 +1,19 @@
 #include "model/store/Repository.h"
 
+#include <cerrno>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QUrl>
 #include <QUuid>
 
-#include "import/ImportService.h"
+#include "import/BoundedFiles.h"
 #include "model/records/AppFailure.h"
 #include "model/records/JsonCoding.h"
 #include "model/records/Localization.h"
 #include "model/store/StoreFiles.h"
-#include "platform/PlatformFailure.h"
+#include "platform/SystemError.h"
 #include "platform/UnicodeText.h"
 
 namespace korvane {
@@ -23,8 +25,9 @@ void checkStoreFolder(const QString& path) {
 }
 
 void makeFolder(const QString& path) {
+    errno = 0;
     if (!QDir().mkpath(path)) {
-        throw PlatformFailure::fromErrorNumber(EACCES, path);
+        throw SystemError(errno != 0 ? errno : EACCES, QFileInfo(path).fileName());
     }
 }
 
@@ -63,7 +66,7 @@ Repository::Repository(const std::optional<QString>& root, FileOperations* opera
     : m_operations(operations != nullptr ? operations : &systemFileOperations()) {
     const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (dataFolder.isEmpty()) {
-        throw PlatformFailure::fromErrorNumber(ENOENT, QStringLiteral("GenericDataLocation"));
+        throw SystemError(ENOENT, QStringLiteral("GenericDataLocation"));
     }
     m_root = QDir::cleanPath(root ? *root : dataFolder + QStringLiteral("/VastrelStore"));
     m_databaseURL = m_root + QStringLiteral("/lists.json");
@@ -79,7 +82,7 @@ QString Repository::previousURL() const { return m_root + QStringLiteral("/lists
 
 void Repository::writeAtomically(const QString& path, const QByteArray& bytes) const {
     if (const auto failure = writeFileAtomically(path, bytes, *m_operations)) {
-        throw PlatformFailure::fromWriteFailure(*failure, path);
+        throw SystemError(failure->errorNumber, QFileInfo(path).fileName());
     }
 }
 
@@ -134,7 +137,7 @@ void Repository::writeDatabaseFile(const QByteArray& bytes) {
         if (failure->targetReplaced()) {
             m_lastSaved = bytes;
         }
-        throw PlatformFailure::fromWriteFailure(*failure, m_databaseURL);
+        throw SystemError(failure->errorNumber, QFileInfo(m_databaseURL).fileName());
     }
     m_lastSaved = bytes;
 }

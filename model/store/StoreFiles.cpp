@@ -10,18 +10,19 @@
 #include <vector>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QUrl>
 
-#include "import/ImportService.h"
+#include "import/BoundedFiles.h"
 
-#include "platform/PlatformFailure.h"
+#include "platform/SystemError.h"
 
 namespace korvane::storefiles {
 
 namespace {
 
 [[noreturn]] void failWithError(int errorNumber, const QString& path) {
-    throw PlatformFailure::fromErrorNumber(errorNumber, path);
+    throw SystemError(errorNumber, QFileInfo(path).fileName());
 }
 
 class Descriptor {

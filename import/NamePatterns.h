@@ -1,0 +1,81 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <QString>
+#include <QStringList>
+
+#include "platform/RegularExpression.h"
+
+namespace korvane {
+
+// `prefix` is the literal start of a template, `suffixPattern` the expression of its digit part,
+// and `matcher` that expression anchored to a whole name.
+struct PrefixTemplate {
+    QString prefix;
+    QString suffixPattern;
+    RegularExpression matcher;
+};
+
+namespace name_patterns {
+
+// How the expressions of the engine are obtained: from the process-wide cache, or compiled on
+// every use (kept only to measure what the cache saves).
+enum class Compilation { cached, everyCall };
+
+// Expression texts of the fixed stages.
+QString gluedExtensionPattern();
+QString fullNamePattern();
+QString longTokenPattern();
+
+// The characters that may stand right before or after a name in place of prose: Japanese script
+// and list numbers such as the circled digits.
+QString proseBoundaryClass();
+
+// The body of a template: "#" a digit (or, in the look-alike form, a digit or a letter that text
+// recognition confuses with one), "@" an ASCII letter or digit, everything else literal.
+QString templateBody(const QString& templ, bool lookAlike);
+
+// True when the template's digit part holds a separator, so that a bare number part of it cannot
+// be mistaken for an ordinary number in Japanese prose.
+bool hasSeparator(const QString& suffixPattern);
+
+// Either the expression, or nothing when it does not compile.
+std::optional<RegularExpression> compileOrNothing(const QString& pattern, uint32_t flags,
+                                                  Compilation compilation);
+
+std::optional<PrefixTemplate> compilePrefixTemplate(const QString& templ, Compilation compilation);
+
+// Every expression one rule needs, built once per rule.
+struct CompiledRule {
+    QStringList templates;
+    bool caseSensitive = true;
+    bool stripsGluedExtensions = false;  // date and camera
+    bool acceptsEveryName = false;       // extension only
+
+    std::optional<RegularExpression> gluedExtension;
+    std::optional<RegularExpression> fullName;
+    std::optional<RegularExpression> longToken;
+    // Per template, in order; nothing where a template's expression does not compile.
+    std::vector<std::optional<RegularExpression>> exactForms;
+    std::vector<std::optional<RegularExpression>> lookAlikeForms;
+    std::vector<std::optional<RegularExpression>> wholeNameForms;
+    std::vector<PrefixTemplate> prefixTemplates;
+    std::optional<RegularExpression> bareNumbers;
+};
+
+struct RuleShape {
+    QStringList templates;
+    bool caseSensitive = true;
+    bool stripsGluedExtensions = false;
+    bool acceptsEveryName = false;
+    bool operator==(const RuleShape&) const = default;
+};
+
+// The compiled rule, shared from a small cache when `compilation` is cached.
+std::shared_ptr<const CompiledRule> compiledRule(const RuleShape& shape, Compilation compilation);
+
+}  // namespace name_patterns
+}  // namespace korvane

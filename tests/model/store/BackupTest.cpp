@@ -16,6 +16,8 @@
 namespace korvane {
 namespace {
 
+class BackupsTest : public test::JapaneseTest {};
+
 using test::failureOf;
 
 QString storeRoot() { return test::testPath(QStringLiteral("store")); }
@@ -45,7 +47,7 @@ QByteArray backupOf(const BackupEnvelope& envelope) {
     return Repository::makeEncoder().encode(envelope.toJson());
 }
 
-TEST(Backups, RoundTripStoresFreshCopies) {
+TEST_F(BackupsTest, RoundTripStoresFreshCopies) {
     Repository repository(storeRoot());
     repository.load();
     Database database = withStoredFiles(repository, {"one", "two"});
@@ -75,9 +77,11 @@ TEST(Backups, RoundTripStoresFreshCopies) {
     EXPECT_EQ(QDir(sourcesPath()).entryList(QDir::Files).size(), 6);
 }
 
-TEST(Backups, EmptyBackupStillKeepsTheReplacedData) {
+TEST_F(BackupsTest, EmptyBackupStillKeepsTheReplacedData) {
     Repository repository(storeRoot());
-    const Database current = repository.load();
+    repository.load();
+    const Database current = samples::database(1, 1, 9);
+    repository.save(current);
     const Database next = samples::database(1, 2, 3);
     const QByteArray backup = repository.exportBackup(next);
     EXPECT_TRUE(Repository::decode(backup).value(QStringLiteral("attachments")).toObject().isEmpty());
@@ -91,7 +95,7 @@ TEST(Backups, EmptyBackupStillKeepsTheReplacedData) {
 }
 
 // Every refusal comes before anything is written.
-TEST(Backups, RestoreRefusals) {
+TEST_F(BackupsTest, RestoreRefusals) {
     Repository repository(storeRoot());
     const Database current = repository.load();
     const Database database = withStoredFiles(repository, {"one"});
@@ -147,7 +151,7 @@ TEST(Backups, RestoreRefusals) {
               QStringLiteral("バックアップが大きすぎます。"));
 }
 
-TEST(Backups, ExportRefusesMoreThan350MBOfFiles) {
+TEST_F(BackupsTest, ExportRefusesMoreThan350MBOfFiles) {
     Repository repository(storeRoot());
     repository.load();
     const QByteArray big(150'000'000, 'x');
@@ -156,7 +160,7 @@ TEST(Backups, ExportRefusesMoreThan350MBOfFiles) {
               QStringLiteral("バックアップが350MBを超えます。取り込んだファイルを整理してください。"));
 }
 
-TEST(Backups, RestoreAfterAFailedLoadStopsAtItsSave) {
+TEST_F(BackupsTest, RestoreAfterAFailedLoadStopsAtItsSave) {
     Database good;
     {
         Repository repository(storeRoot());
@@ -176,7 +180,7 @@ TEST(Backups, RestoreAfterAFailedLoadStopsAtItsSave) {
     EXPECT_EQ(test::entriesStartingWith(storeRoot(), QStringLiteral("before-restore-")).size(), 1);
 }
 
-TEST(Backups, CurrentDataThatCannotBeExportedStopsTheRestore) {
+TEST_F(BackupsTest, CurrentDataThatCannotBeExportedStopsTheRestore) {
     Repository repository(storeRoot());
     repository.load();
     Database current = withStoredFiles(repository, {"gone"});
@@ -188,7 +192,7 @@ TEST(Backups, CurrentDataThatCannotBeExportedStopsTheRestore) {
     EXPECT_TRUE(test::entriesStartingWith(storeRoot(), QStringLiteral("before-restore-")).isEmpty());
 }
 
-TEST(Backups, OldExtensionsAreShortenedAgain) {
+TEST_F(BackupsTest, OldExtensionsAreShortenedAgain) {
     Repository repository(storeRoot());
     const Database current = repository.load();
     BackupEnvelope envelope = envelopeOf(repository.exportBackup(samples::database(1, 1, 2)));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "StoreTestSupport.h"
 #include "model/records/AppFailure.h"
 #include "model/records/JsonCoding.h"
 #include "model/store/Database.h"
@@ -10,6 +11,10 @@
 
 namespace korvane {
 namespace {
+
+class DatabaseDocumentTest : public test::JapaneseTest {};
+class DatabaseValidationTest : public test::JapaneseTest {};
+class StoredNameTest : public test::JapaneseTest {};
 
 const QString idsMessage = QStringLiteral("保存データにIDの重複があります。");
 const QString namesMessage = QStringLiteral("保存データの名前や履歴を確認できません。");
@@ -42,7 +47,7 @@ struct ValidationCase {
     QString expected;  // empty: passes
 };
 
-TEST(DatabaseValidation, RulesInTheirOrder) {
+TEST_F(DatabaseValidationTest, RulesInTheirOrder) {
     const ValidationCase cases[] = {
         {"sample passes", [](Database&) {}, {}},
         {"no clients and no lists", [](Database& d) { d.clients.clear(); d.lists.clear(); }, {}},
@@ -141,12 +146,12 @@ TEST(DatabaseValidation, RulesInTheirOrder) {
     }
 }
 
-TEST(DatabaseValidation, GivesTheSameValueBack) {
+TEST_F(DatabaseValidationTest, GivesTheSameValueBack) {
     const Database database = twoLists();
     EXPECT_EQ(database.validated(), database);
 }
 
-TEST(DatabaseValidation, PassesOnTheChecksOfItsParts) {
+TEST_F(DatabaseValidationTest, PassesOnTheChecksOfItsParts) {
     // Marking settings, undo records and naming rules refuse with their own messages, in the
     // document's order: settings before the default rule, before clients and lists.
     const auto badSettings = [] {
@@ -176,7 +181,7 @@ TEST(DatabaseValidation, PassesOnTheChecksOfItsParts) {
     EXPECT_EQ(refusal(database), ratingMessage);
 }
 
-TEST(StoredName, Rule) {
+TEST_F(StoredNameTest, Rule) {
     const struct {
         QString name;
         bool passes;
@@ -207,7 +212,7 @@ TEST(StoredName, Rule) {
     }
 }
 
-TEST(DatabaseDocument, DefaultDatabase) {
+TEST_F(DatabaseDocumentTest, DefaultDatabase) {
     const Database database = Database::init();
     ASSERT_EQ(database.clients.size(), 1);
     ASSERT_EQ(database.lists.size(), 1);
@@ -224,7 +229,7 @@ TEST(DatabaseDocument, DefaultDatabase) {
     EXPECT_TRUE(refusal(database).isEmpty());
 }
 
-TEST(DatabaseDocument, ReadsStrictly) {
+TEST_F(DatabaseDocumentTest, ReadsStrictly) {
     const auto read = [](const char* text) {
         return Database::fromJson(Repository::decode(QByteArray(text)));
     };

@@ -19,6 +19,8 @@
 namespace korvane {
 namespace {
 
+class LegacyImportTest : public test::JapaneseTest {};
+
 using test::failureOf;
 
 QString formerFolder() { return test::testPath(QStringLiteral("former")); }
@@ -57,7 +59,7 @@ const QString copyNotice = QStringLiteral(
 const QString incompleteNotice =
     QStringLiteral("以前の取り込みが途中でした。元のファイルで名前・枚数を確認してください。");
 
-TEST(LegacyImport, TakesOverClientsProjectsAndFiles) {
+TEST_F(LegacyImportTest, TakesOverClientsProjectsAndFiles) {
     test::writeTestFile(QStringLiteral("former/files/list.PDF"), "pdf bytes");
     const QJsonObject rules{{QStringLiteral("profile"), QStringLiteral("custom")},
                             {QStringLiteral("templates"), QJsonArray{QStringLiteral("IMG_####")}},
@@ -161,7 +163,7 @@ TEST(LegacyImport, TakesOverClientsProjectsAndFiles) {
     EXPECT_EQ(QDir(storeRoot() + QStringLiteral("/Sources")).entryList(QDir::Files).size(), storedFiles);
 }
 
-TEST(LegacyImport, FormerRules) {
+TEST_F(LegacyImportTest, FormerRules) {
     const auto rule = [](const char* text) {
         return legacyNamingRule(QJsonDocument::fromJson(text).object());
     };
@@ -176,7 +178,7 @@ TEST(LegacyImport, FormerRules) {
     EXPECT_FALSE(rule(R"({"caseSensitive": false})").caseSensitive);
 }
 
-TEST(LegacyImport, FormerDates) {
+TEST_F(LegacyImportTest, FormerDates) {
     const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
     const QDateTime utc(QDate(2023, 4, 5), QTime(6, 7, 8), QTimeZone::utc());
     EXPECT_EQ(legacyDate(QJsonValue(QStringLiteral("2023-04-05T06:07:08Z"))), utc);
@@ -189,7 +191,7 @@ TEST(LegacyImport, FormerDates) {
     EXPECT_GE(legacyDate(std::nullopt), before);
 }
 
-TEST(LegacyImport, CompleteFlagAfterTheCopyNotice) {
+TEST_F(LegacyImportTest, CompleteFlagAfterTheCopyNotice) {
     QJsonObject lost = source(QStringLiteral("s1"));
     lost.insert(QStringLiteral("storedPath"), formerFolder() + QStringLiteral("/missing.pdf"));
     lost.insert(QStringLiteral("complete"), false);
@@ -202,7 +204,7 @@ TEST(LegacyImport, CompleteFlagAfterTheCopyNotice) {
     EXPECT_TRUE(result.lists[0].sources[1].notices.isEmpty());
 }
 
-TEST(LegacyImport, LinkOutOfTheFolderIsNotCopied) {
+TEST_F(LegacyImportTest, LinkOutOfTheFolderIsNotCopied) {
     const QString secret = test::writeTestFile(QStringLiteral("secret.pdf"), "secret");
     QDir().mkpath(formerFolder());
     ASSERT_EQ(::symlink(QFile::encodeName(secret).constData(),
@@ -218,7 +220,7 @@ TEST(LegacyImport, LinkOutOfTheFolderIsNotCopied) {
     EXPECT_TRUE(QDir(storeRoot() + QStringLiteral("/Sources")).isEmpty());
 }
 
-TEST(LegacyImport, CopiesAreBoundedInTotal) {
+TEST_F(LegacyImportTest, CopiesAreBoundedInTotal) {
     QJsonArray sources;
     for (int index = 0; index < 3; ++index) {
         const QString path = formerFolder() + QStringLiteral("/files/%1.pdf").arg(index);
@@ -237,7 +239,7 @@ TEST(LegacyImport, CopiesAreBoundedInTotal) {
     EXPECT_EQ(QDir(storeRoot() + QStringLiteral("/Sources")).entryList(QDir::Files).size(), 2);
 }
 
-TEST(LegacyImport, Refusals) {
+TEST_F(LegacyImportTest, Refusals) {
     const QString folderMessage =
         QStringLiteral("以前のZorekのデータフォルダを選んでください。「案件と設定.json」が必要です。");
     const QString projectMessage =

@@ -14,6 +14,8 @@
 namespace korvane {
 namespace {
 
+class RepositoryCrashTest : public test::JapaneseTest {};
+
 // The file decodes, validates and is one of the databases the child saves.
 void expectOneOfTheSaved(const QString& path, const QList<Database>& saved, int kill) {
     const std::optional<QByteArray> bytes = test::fileBytes(path);
@@ -26,7 +28,7 @@ void expectOneOfTheSaved(const QString& path, const QList<Database>& saved, int 
 
 // A child saves in a loop and is killed with SIGKILL at a random moment, again and again: the
 // store is whole after every kill, and the next run opens it.
-TEST(RepositoryCrash, KillsDuringSavesLeaveAWholeStore) {
+TEST_F(RepositoryCrashTest, KillsDuringSavesLeaveAWholeStore) {
     const QString root = test::testPath(QStringLiteral("store"));
     const QList<Database> saved = samples::crashDatabases();
     {
@@ -34,13 +36,15 @@ TEST(RepositoryCrash, KillsDuringSavesLeaveAWholeStore) {
         repository.save(saved.first());
     }
     std::mt19937 random(20240501);
-    std::uniform_int_distribution<int> delay(0, 40);
+    // A turn of the four saves takes some tens of milliseconds.
+    std::uniform_int_distribution<int> delay(0, 50);
     int killedWhileSaving = 0;
     for (int kill = 0; kill < 200; ++kill) {
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child.start(QStringLiteral(KORVANE_CRASH_SAVER), {root});
         ASSERT_TRUE(child.waitForStarted()) << kill;
+        ASSERT_TRUE(child.waitForReadyRead(30'000)) << "the child did not begin saving, kill " << kill;
         QThread::msleep(static_cast<unsigned long>(delay(random)));
         killedWhileSaving += child.state() == QProcess::Running ? 1 : 0;
         child.kill();

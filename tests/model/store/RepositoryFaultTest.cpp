@@ -12,6 +12,8 @@
 namespace korvane {
 namespace {
 
+class RepositoryFaultsTest : public test::JapaneseTest {};
+
 QString storeRoot() { return test::testPath(QStringLiteral("store")); }
 QString storePath(const QString& name) { return storeRoot() + QLatin1Char('/') + name; }
 
@@ -65,14 +67,14 @@ private:
 
 // Each step of each write of a save fails in turn; what is left on disk and in `lastSaved` is
 // what the save's failure table says.
-TEST(RepositoryFaults, EachWriteStepOfASave) {
+TEST_F(RepositoryFaultsTest, EachWriteStepOfASave) {
     const AtomicWriteStep steps[] = {AtomicWriteStep::create, AtomicWriteStep::write,
                                      AtomicWriteStep::sync,   AtomicWriteStep::close,
                                      AtomicWriteStep::rename, AtomicWriteStep::syncFolder};
     const Database first = samples::database(1, 2, 1);
     const Database second = samples::database(1, 2, 2);
     const Database third = samples::database(1, 2, 3);
-    for (const QByteArray target : {QByteArray("lists.previous.json"), QByteArray("lists.json")}) {
+    for (const QByteArray& target : {QByteArray("lists.previous.json"), QByteArray("lists.json")}) {
         for (const AtomicWriteStep step : steps) {
             const std::string label = target.toStdString() + " step " + std::to_string(int(step));
             QFile::remove(storePath(QStringLiteral("lists.json")));
@@ -109,7 +111,7 @@ TEST(RepositoryFaults, EachWriteStepOfASave) {
     }
 }
 
-TEST(RepositoryFaults, RestoreThatCannotWriteKeepsItsCopy) {
+TEST_F(RepositoryFaultsTest, RestoreThatCannotWriteKeepsItsCopy) {
     FailingOperations operations;
     Repository repository(storeRoot(), &operations);
     repository.save(samples::database(1, 1, 1));

@@ -19,6 +19,8 @@
 namespace korvane {
 namespace {
 
+class RepositoryPathsTest : public test::JapaneseTest {};
+
 using test::HostileEntry;
 
 QString storeRoot() { return test::testPath(QStringLiteral("store")); }
@@ -59,7 +61,7 @@ void writeFormerData(const QString& storedPath) {
 
 // Every file the repository reads is opened without following a link, refuses what is not a
 // regular file without blocking on it, and never reads past its limit.
-TEST(RepositoryPaths, ReadsRefuseLinksPipesFoldersAndOversizedFiles) {
+TEST_F(RepositoryPathsTest, ReadsRefuseLinksPipesFoldersAndOversizedFiles) {
     const ReadPath paths[] = {
         {"lists.json",
          [] { return storePath(QStringLiteral("lists.json")); }, Repository::databaseByteLimit,
@@ -132,7 +134,7 @@ TEST(RepositoryPaths, ReadsRefuseLinksPipesFoldersAndOversizedFiles) {
 
 // The copy of an unreadable "lists.json" is of the entry itself: a link stays a link to the
 // same place and a pipe is not opened for reading.
-TEST(RepositoryPaths, RecoveryCopiesTheEntryItself) {
+TEST_F(RepositoryPathsTest, RecoveryCopiesTheEntryItself) {
     for (const HostileEntry kind : {HostileEntry::link, HostileEntry::fifo}) {
         QDir(storeRoot()).removeRecursively();
         QDir(test::testPath(QStringLiteral("elsewhere"))).removeRecursively();
@@ -169,7 +171,7 @@ TEST(RepositoryPaths, RecoveryCopiesTheEntryItself) {
 
 // A link planted where the repository writes is replaced by the file; its target keeps its
 // content.
-TEST(RepositoryPaths, WritesReplacePlantedLinks) {
+TEST_F(RepositoryPathsTest, WritesReplacePlantedLinks) {
     const QString target = test::writeTestFile(QStringLiteral("victim.txt"), "untouched");
     const auto plant = [&](const QString& path) {
         QFile::remove(path);

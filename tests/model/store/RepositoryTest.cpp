@@ -15,6 +15,8 @@
 namespace korvane {
 namespace {
 
+class RepositoryTest : public test::JapaneseTest {};
+
 using test::failureOf;
 using test::fileBytes;
 
@@ -25,7 +27,7 @@ QByteArray encoded(const Database& database) {
     return Repository::makeEncoder().encode(database.toJson());
 }
 
-TEST(Repository, FirstStartSavesTheDefault) {
+TEST_F(RepositoryTest, FirstStartSavesTheDefault) {
     Repository repository(storeRoot());
     EXPECT_FALSE(repository.lastSaved().has_value());
     const Database database = repository.load();
@@ -39,13 +41,13 @@ TEST(Repository, FirstStartSavesTheDefault) {
     EXPECT_EQ(again.load(), Database::fromJson(Repository::decode(*repository.lastSaved())));
 }
 
-TEST(Repository, DefaultFolderIsInTheDataLocation) {
+TEST_F(RepositoryTest, DefaultFolderIsInTheDataLocation) {
     Repository repository;
     EXPECT_TRUE(repository.root().endsWith(QStringLiteral("/VastrelStore")));
     EXPECT_TRUE(QFileInfo(repository.root() + QStringLiteral("/Sources")).isDir());
 }
 
-TEST(Repository, EverySaveKeepsTheGenerationItReplaces) {
+TEST_F(RepositoryTest, EverySaveKeepsTheGenerationItReplaces) {
     Repository repository(storeRoot());
     repository.load();
     const Database first = samples::database(1, 3, 1);
@@ -57,7 +59,7 @@ TEST(Repository, EverySaveKeepsTheGenerationItReplaces) {
     EXPECT_EQ(repository.lastSaved(), encoded(second));
 }
 
-TEST(Repository, InvalidDatabaseIsNotWritten) {
+TEST_F(RepositoryTest, InvalidDatabaseIsNotWritten) {
     Repository repository(storeRoot());
     repository.load();
     const auto before = fileBytes(storePath(QStringLiteral("lists.json")));
@@ -69,7 +71,7 @@ TEST(Repository, InvalidDatabaseIsNotWritten) {
     EXPECT_EQ(repository.lastSaved(), before);
 }
 
-TEST(Repository, SizeLimitOfTheEncodedDatabase) {
+TEST_F(RepositoryTest, SizeLimitOfTheEncodedDatabase) {
     Repository repository(storeRoot());
     repository.load();
     const auto before = fileBytes(storePath(QStringLiteral("lists.json")));
@@ -89,7 +91,7 @@ TEST(Repository, SizeLimitOfTheEncodedDatabase) {
     EXPECT_EQ(QFileInfo(storePath(QStringLiteral("lists.json"))).size(), Repository::databaseByteLimit);
 }
 
-TEST(Repository, OutsideChangeStopsEverySave) {
+TEST_F(RepositoryTest, OutsideChangeStopsEverySave) {
     Repository repository(storeRoot());
     repository.load();
     repository.save(samples::database(1, 2, 1));
@@ -104,7 +106,7 @@ TEST(Repository, OutsideChangeStopsEverySave) {
     EXPECT_EQ(fileBytes(storePath(QStringLiteral("lists.previous.json"))), previous);
 }
 
-TEST(Repository, SavingBeforeAnyLoadIsRefusedWhenAFileExists) {
+TEST_F(RepositoryTest, SavingBeforeAnyLoadIsRefusedWhenAFileExists) {
     { Repository(storeRoot()).load(); }
     Repository repository(storeRoot());
     EXPECT_EQ(failureOf([&] { repository.save(samples::database(1, 1, 1)); }),
@@ -113,7 +115,7 @@ TEST(Repository, SavingBeforeAnyLoadIsRefusedWhenAFileExists) {
 
 // A store whose "lists.json" failed to load: saves are refused until the previous generation
 // is put back, which keeps a copy of the unreadable file.
-TEST(Repository, UnreadableStoreRecoversFromThePreviousGeneration) {
+TEST_F(RepositoryTest, UnreadableStoreRecoversFromThePreviousGeneration) {
     Database badRule = samples::database(1, 1, 4);
     badRule.lists[0].entries[0].name = QStringLiteral("a/b");
     const struct {
@@ -155,7 +157,7 @@ TEST(Repository, UnreadableStoreRecoversFromThePreviousGeneration) {
     }
 }
 
-TEST(Repository, FractionsOfASecondAreNotWritten) {
+TEST_F(RepositoryTest, FractionsOfASecondAreNotWritten) {
     Database database = samples::database(1, 1, 1);
     database.lists[0].updatedAt = database.lists[0].updatedAt.addMSecs(250);
     const QByteArray bytes = encoded(database);
@@ -164,7 +166,7 @@ TEST(Repository, FractionsOfASecondAreNotWritten) {
               database.lists[0].updatedAt.addMSecs(-250));
 }
 
-TEST(Repository, MissingFileBesideAPreviousGenerationIsNotAFirstStart) {
+TEST_F(RepositoryTest, MissingFileBesideAPreviousGenerationIsNotAFirstStart) {
     const Database good = samples::database(1, 2, 1);
     {
         Repository repository(storeRoot());
@@ -191,7 +193,7 @@ TEST(Repository, MissingFileBesideAPreviousGenerationIsNotAFirstStart) {
     EXPECT_EQ(repository.lastSaved(), encoded(good));
 }
 
-TEST(Repository, RemovedFileWhileRunningIsWrittenAgain) {
+TEST_F(RepositoryTest, RemovedFileWhileRunningIsWrittenAgain) {
     Repository repository(storeRoot());
     repository.load();
     repository.save(samples::database(1, 1, 1));
@@ -201,7 +203,7 @@ TEST(Repository, RemovedFileWhileRunningIsWrittenAgain) {
     EXPECT_EQ(fileBytes(storePath(QStringLiteral("lists.json"))), encoded(next));
 }
 
-TEST(Repository, StoredAttachments) {
+TEST_F(RepositoryTest, StoredAttachments) {
     Repository repository(storeRoot());
     const struct {
         QString extension;
@@ -230,7 +232,7 @@ TEST(Repository, StoredAttachments) {
     EXPECT_EQ(QFileInfo(repository.attachmentURL(largest)).size(), Repository::attachmentByteLimit);
 }
 
-TEST(Repository, StoredNamesStayInsideSources) {
+TEST_F(RepositoryTest, StoredNamesStayInsideSources) {
     Repository repository(storeRoot());
     const QString sources = storePath(QStringLiteral("Sources"));
     const QString outside = test::writeTestFile(QStringLiteral("outside.pdf"), "secret");
@@ -251,7 +253,7 @@ TEST(Repository, StoredNamesStayInsideSources) {
               QStringLiteral("保存ファイルの参照先が不正です。"));
 }
 
-TEST(Repository, StoreFoldersMustNotBeLinks) {
+TEST_F(RepositoryTest, StoreFoldersMustNotBeLinks) {
     const QString real = test::testPath(QStringLiteral("real"));
     ASSERT_TRUE(QDir().mkpath(real + QStringLiteral("/Sources")));
     const QString linked = test::testPath(QStringLiteral("linked"));

@@ -6,9 +6,21 @@
 #include <QByteArray>
 #include <QString>
 
+#include <gtest/gtest.h>
+
 #include "model/records/AppFailure.h"
+#include "platform/Preferences.h"
 
 namespace korvane::test {
+
+// Messages are compared in Japanese, the interface's own language.
+class JapaneseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        standardPreferences()->setValue(QStringLiteral("KorvaneInterfaceLanguage"),
+                                        QStringLiteral("ja"));
+    }
+};
 
 // The message of the AppFailure the action throws, or an empty text when it throws none.
 // Anything else it throws fails the test where it is thrown.

@@ -21,6 +21,9 @@ int main(int argc, char** argv) {
     try {
         korvane::Repository repository(QString::fromLocal8Bit(argv[1]));
         repository.load();
+        // Tells the parent that the saves begin, so its kills land in them, not in start-up.
+        std::fputs("saving\n", stdout);
+        std::fflush(stdout);
         for (qsizetype turn = 0;; ++turn) {
             repository.save(databases.at(turn % databases.size()));
         }

@@ -20,7 +20,8 @@ Database Database::fromJson(const QJsonObject& object) {
     database.schema = json::requiredInteger(object, "schema");
     database.clients = json::requiredRecordList<Client>(object, "clients");
     database.lists = json::requiredRecordList<PhotoList>(object, "lists");
-    database.captureMarking = json::optionalRecord<CaptureMarkingSettings>(object, "captureMarking");
+    database.captureMarking =
+        json::optionalRecord<CaptureMarkingSettings>(object, "captureMarking");
     database.captureMarkUndo = json::optionalRecord<CaptureMarkUndo>(object, "captureMarkUndo");
     database.lightroomMarking =
         json::optionalRecord<CaptureMarkingSettings>(object, "lightroomMarking");

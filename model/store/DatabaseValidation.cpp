@@ -1,7 +1,7 @@
 #include <QSet>
 
-#include "import/NamingFormats.h"
 #include "import/NameEngine.h"
+#include "import/NamingFormats.h"
 #include "model/records/AppFailure.h"
 #include "model/records/Localization.h"
 #include "model/store/Database.h"
@@ -57,8 +57,7 @@ void validateList(const PhotoList& list) {
         }
     }
     validateNamingFormats(list.rule);
-    if (!idsAreUnique(list.entries) || !idsAreUnique(list.sources) ||
-        !idsAreUnique(list.history)) {
+    if (!idsAreUnique(list.entries) || !idsAreUnique(list.sources) || !idsAreUnique(list.history)) {
         throw AppFailure(localized("リスト内の保存データにIDの重複があります。"));
     }
     QSet<QUuid> sourceIDs;

@@ -92,13 +92,14 @@ QJsonArray objectsOrEmpty(const QJsonObject& object, QLatin1StringView key) {
 
 ReturnFormat legacyReturnFormat(const QJsonObject& object) {
     const std::optional<QString> text = textAt(object, QLatin1StringView("returnFormat"));
-    const std::optional<ReturnFormat> format =
-        text ? returnFormatFromText(*text) : std::nullopt;
+    const std::optional<ReturnFormat> format = text ? returnFormatFromText(*text) : std::nullopt;
     return format.value_or(ReturnFormat::jpeg);
 }
 
 // Former ids are compared as texts are everywhere in the data: by canonical equivalence.
-QString idKey(const QString& id) { return nfc(id); }
+QString idKey(const QString& id) {
+    return nfc(id);
+}
 
 QString pathExtension(const QString& path) {
     const QString name = QFileInfo(path).fileName();
@@ -126,8 +127,9 @@ public:
         if (!document.isObject() || !schema.isDouble() || schema.toDouble() != 1.0 ||
             !isArrayOfObjects(top.value(QLatin1StringView("projects"))) ||
             !isArrayOfObjects(top.value(QLatin1StringView("clients")))) {
-            throw AppFailure(localized("以前のZorekのデータフォルダを選んでください。"
-                                       "「案件と設定.json」が必要です。"));
+            throw AppFailure(
+                localized("以前のZorekのデータフォルダを選んでください。"
+                          "「案件と設定.json」が必要です。"));
         }
         m_resolvedFolder = storefiles::resolvedPath(folderPath);
         for (const QJsonValue& client : top.value(QLatin1StringView("clients")).toArray()) {
@@ -229,8 +231,7 @@ private:
             kept.text = *text;
             kept.page = wholeNumberAt(record, QLatin1StringView("page")).value_or(1);
             kept.ocr = boolAt(record, QLatin1StringView("ocr")).value_or(false);
-            kept.authoritative =
-                boolAt(record, QLatin1StringView("authoritative")).value_or(false);
+            kept.authoritative = boolAt(record, QLatin1StringView("authoritative")).value_or(false);
             kept.confidence = confidenceAt(record, QLatin1StringView("confidence"));
             source.records.append(kept);
             texts.append(*text);
@@ -248,8 +249,7 @@ private:
         return source;
     }
 
-    void copyStoredFile(const QString& storedPath, const QString& title,
-                        SelectionSource& source) {
+    void copyStoredFile(const QString& storedPath, const QString& title, SelectionSource& source) {
         // Links are resolved first, so a kept path can only lead to a file inside the chosen
         // folder; anything else is reported and left where it is.
         const QString resolved = storefiles::resolvedPath(storedPath);
@@ -257,10 +257,11 @@ private:
                             resolved.startsWith(m_resolvedFolder + QLatin1Char('/')) &&
                             storefiles::entryExists(resolved);
         if (!inside) {
-            source.notices.append(localized("以前取り込んだファイルをコピーできませんでした。"
-                                            "保存した名前・本文は保持しています。"));
-            m_result.warnings.append(localized("{0}：取り込み元のファイルを確認してください。",
-                                               title));
+            source.notices.append(
+                localized("以前取り込んだファイルをコピーできませんでした。"
+                          "保存した名前・本文は保持しています。"));
+            m_result.warnings.append(
+                localized("{0}：取り込み元のファイルを確認してください。", title));
             return;
         }
         const QByteArray bytes = storefiles::readNoFollow(resolved, sourceFileLimit);
@@ -307,8 +308,8 @@ private:
                 item.names = texts;
             }
         }
-        item.note = localized(
-            "以前のZorekから読み込み。現在のCapture Oneとの照合結果ではありません。");
+        item.note =
+            localized("以前のZorekから読み込み。現在のCapture Oneとの照合結果ではありません。");
         return item;
     }
 
@@ -352,16 +353,18 @@ NamingRule legacyNamingRule(const std::optional<QJsonValue>& rules) {
 
 QDateTime legacyDate(const std::optional<QJsonValue>& value) {
     // Internet date-times, with or without a fraction of a second, in "Z" or an offset.
-    static const QRegularExpression pattern(QStringLiteral(
-        "\\A(\\d{4})-(\\d{2})-(\\d{2})T(\\d{2}):(\\d{2}):(\\d{2})(?:\\.(\\d+))?"
-        "(?:(Z)|([+-])(\\d{2}):(\\d{2}))\\z"));
+    static const QRegularExpression pattern(
+        QStringLiteral("\\A(\\d{4})-(\\d{2})-(\\d{2})T(\\d{2}):(\\d{2}):(\\d{2})(?:\\.(\\d+))?"
+                       "(?:(Z)|([+-])(\\d{2}):(\\d{2}))\\z"));
     if (value && value->isString()) {
         const QRegularExpressionMatch match = pattern.match(value->toString());
         if (match.hasMatch()) {
             const auto number = [&](int group) { return match.captured(group).toInt(); };
             const QDate date(number(1), number(2), number(3));
             const int milliseconds =
-                match.hasCaptured(7) ? match.captured(7).left(3).leftJustified(3, QLatin1Char('0')).toInt() : 0;
+                match.hasCaptured(7)
+                    ? match.captured(7).left(3).leftJustified(3, QLatin1Char('0')).toInt()
+                    : 0;
             const QTime time(number(4), number(5), number(6), milliseconds);
             int offset = 0;
             if (!match.hasCaptured(8)) {

@@ -20,9 +20,9 @@ class Repository;
 // What the former product's data folder turns into; the caller adds it to its database and
 // saves.
 struct LegacyImportResult {
-    QList<PhotoList> lists;    // in the order of the former projects, skipped ones left out
-    QList<Client> clients;     // in the order of the former clients, mapped ones left out
-    QStringList warnings;      // in the order they arose, already localised
+    QList<PhotoList> lists;  // in the order of the former projects, skipped ones left out
+    QList<Client> clients;   // in the order of the former clients, mapped ones left out
+    QStringList warnings;    // in the order they arose, already localised
 
     bool operator==(const LegacyImportResult&) const = default;
 };

@@ -32,11 +32,14 @@ void makeFolder(const QString& path) {
 }
 
 [[noreturn]] void failExternalChange() {
-    throw AppFailure(localized("保存ファイルが外部で変更されました。上書きせずに停止しました。"
-                               "アプリを再起動して確認してください。"));
+    throw AppFailure(
+        localized("保存ファイルが外部で変更されました。上書きせずに停止しました。"
+                  "アプリを再起動して確認してください。"));
 }
 
-QString upperUuidText() { return json::uuidText(QUuid::createUuid()); }
+QString upperUuidText() {
+    return json::uuidText(QUuid::createUuid());
+}
 
 // The stored form of an extension: lower-cased letters and numbers only, at most twelve.
 QString storedExtension(const QString& extension) {
@@ -60,11 +63,14 @@ QByteArray Repository::Encoder::encode(const QJsonObject& document) const {
     return json::encodeDocument(document);
 }
 
-QJsonObject Repository::decode(const QByteArray& bytes) { return json::decodeDocument(bytes); }
+QJsonObject Repository::decode(const QByteArray& bytes) {
+    return json::decodeDocument(bytes);
+}
 
 Repository::Repository(const std::optional<QString>& root, FileOperations* operations)
     : m_operations(operations != nullptr ? operations : &systemFileOperations()) {
-    const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const QString dataFolder =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (dataFolder.isEmpty()) {
         throw SystemError(ENOENT, QStringLiteral("GenericDataLocation"));
     }
@@ -76,9 +82,13 @@ Repository::Repository(const std::optional<QString>& root, FileOperations* opera
     checkStoreFolder(sourcesFolder());
 }
 
-QString Repository::sourcesFolder() const { return m_root + QStringLiteral("/Sources"); }
+QString Repository::sourcesFolder() const {
+    return m_root + QStringLiteral("/Sources");
+}
 
-QString Repository::previousURL() const { return m_root + QStringLiteral("/lists.previous.json"); }
+QString Repository::previousURL() const {
+    return m_root + QStringLiteral("/lists.previous.json");
+}
 
 void Repository::writeAtomically(const QString& path, const QByteArray& bytes) const {
     if (const auto failure = writeFileAtomically(path, bytes, *m_operations)) {
@@ -95,8 +105,9 @@ Database Repository::load() {
         // Without "lists.json" but with a previous generation this is a lost file, not a
         // first start: saving a default here would push the only good copy out at the next save.
         if (storefiles::entryExists(previousURL())) {
-            throw AppFailure(localized("保存データ（lists.json）が見つかりません。"
-                                       "設定の「前回の保存から復元」で戻せます。"));
+            throw AppFailure(
+                localized("保存データ（lists.json）が見つかりません。"
+                          "設定の「前回の保存から復元」で戻せます。"));
         }
         const Database database = Database::init();
         save(database);
@@ -112,8 +123,9 @@ void Repository::save(const Database& database) {
     database.validated();
     const QByteArray encoded = makeEncoder().encode(database.toJson());
     if (encoded.size() > databaseByteLimit) {
-        throw AppFailure(localized("保存データが64MBを超えるため、今回の変更は保存しませんでした。"
-                                   "バックアップを残して保存データを確認してください。"));
+        throw AppFailure(
+            localized("保存データが64MBを超えるため、今回の変更は保存しませんでした。"
+                      "バックアップを残して保存データを確認してください。"));
     }
     if (storefiles::entryExists(m_databaseURL)) {
         const QByteArray current = storefiles::readNoFollow(m_databaseURL, databaseByteLimit);
@@ -147,8 +159,8 @@ Database Repository::restorePrevious() {
     const Database database = decodeDatabase(bytes);
     if (storefiles::entryExists(m_databaseURL)) {
         storefiles::copyEntryWithoutFollowing(
-            m_databaseURL, m_root + QStringLiteral("/unreadable-") + upperUuidText() +
-                               QStringLiteral(".json"));
+            m_databaseURL,
+            m_root + QStringLiteral("/unreadable-") + upperUuidText() + QStringLiteral(".json"));
     }
     writeDatabaseFile(bytes);
     return database;

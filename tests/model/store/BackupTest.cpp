@@ -1,10 +1,10 @@
 #include <functional>
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <gtest/gtest.h>
 
 #include "StoreTestSupport.h"
 #include "model/records/JsonCoding.h"
@@ -20,8 +20,12 @@ class BackupsTest : public test::JapaneseTest {};
 
 using test::failureOf;
 
-QString storeRoot() { return test::testPath(QStringLiteral("store")); }
-QString sourcesPath() { return storeRoot() + QStringLiteral("/Sources"); }
+QString storeRoot() {
+    return test::testPath(QStringLiteral("store"));
+}
+QString sourcesPath() {
+    return storeRoot() + QStringLiteral("/Sources");
+}
 
 // A database whose first list's sources refer to the given stored files.
 Database withStoredFiles(Repository& repository, const QList<QByteArray>& files) {
@@ -84,9 +88,11 @@ TEST_F(BackupsTest, EmptyBackupStillKeepsTheReplacedData) {
     repository.save(current);
     const Database next = samples::database(1, 2, 3);
     const QByteArray backup = repository.exportBackup(next);
-    EXPECT_TRUE(Repository::decode(backup).value(QStringLiteral("attachments")).toObject().isEmpty());
+    EXPECT_TRUE(
+        Repository::decode(backup).value(QStringLiteral("attachments")).toObject().isEmpty());
     EXPECT_EQ(repository.restoreBackup(backup, current), next);
-    const QStringList kept = test::entriesStartingWith(storeRoot(), QStringLiteral("before-restore-"));
+    const QStringList kept =
+        test::entriesStartingWith(storeRoot(), QStringLiteral("before-restore-"));
     ASSERT_EQ(kept.size(), 1);
     EXPECT_TRUE(kept[0].endsWith(QStringLiteral(".vastrelbackup")));
     const auto keptBytes = test::fileBytes(storeRoot() + QLatin1Char('/') + kept[0]);
@@ -103,20 +109,23 @@ TEST_F(BackupsTest, RestoreRefusals) {
     const QString oldName = *database.lists[0].sources[0].storedFile;
 
     const QString unsupported = QStringLiteral("対応していないバックアップです。");
-    const QString missing = QStringLiteral("取り込んだファイルが欠けているため復元を中止しました。");
+    const QString missing =
+        QStringLiteral("取り込んだファイルが欠けているため復元を中止しました。");
     const struct {
         const char* name;
         std::function<void(BackupEnvelope&)> change;
         QString expected;
     } cases[] = {
         {"version 2", [](BackupEnvelope& e) { e.version = 2; }, unsupported},
-        {"format in other case", [](BackupEnvelope& e) { e.format = QStringLiteral("vastrelstorebackup"); },
-         unsupported},
+        {"format in other case",
+         [](BackupEnvelope& e) { e.format = QStringLiteral("vastrelstorebackup"); }, unsupported},
         {"invalid database", [](BackupEnvelope& e) { e.database.schema = 3; },
-         QStringLiteral("この保存データの形式には対応していません。元のファイルは保持しています。")},
+         QStringLiteral(
+             "この保存データの形式には対応していません。元のファイルは保持しています。")},
         {"file missing", [](BackupEnvelope& e) { e.attachments.clear(); }, missing},
         {"file no source refers to",
-         [](BackupEnvelope& e) { e.attachments.insert(QStringLiteral("extra.pdf"), "x"); }, missing},
+         [](BackupEnvelope& e) { e.attachments.insert(QStringLiteral("extra.pdf"), "x"); },
+         missing},
         {"more than 10,000 files",
          [](BackupEnvelope& e) {
              for (int index = 0; index < 10'000; ++index) {
@@ -141,13 +150,12 @@ TEST_F(BackupsTest, RestoreRefusals) {
                   test.expected)
             << test.name;
         EXPECT_EQ(QDir(sourcesPath()).entryList(QDir::Files), before) << test.name;
-        EXPECT_TRUE(test::entriesStartingWith(storeRoot(), QStringLiteral("before-restore-")).isEmpty());
+        EXPECT_TRUE(
+            test::entriesStartingWith(storeRoot(), QStringLiteral("before-restore-")).isEmpty());
     }
     EXPECT_THROW(repository.restoreBackup("{\"format\": \"VastrelStoreBackup\"}", current),
                  JsonDecodingError);
-    EXPECT_EQ(failureOf([&] {
-                  repository.restoreBackup(QByteArray(500'000'001, ' '), current);
-              }),
+    EXPECT_EQ(failureOf([&] { repository.restoreBackup(QByteArray(500'000'001, ' '), current); }),
               QStringLiteral("バックアップが大きすぎます。"));
 }
 
@@ -156,8 +164,9 @@ TEST_F(BackupsTest, ExportRefusesMoreThan350MBOfFiles) {
     repository.load();
     const QByteArray big(150'000'000, 'x');
     const Database over = withStoredFiles(repository, {big, big, QByteArray(50'000'001, 'x')});
-    EXPECT_EQ(failureOf([&] { repository.exportBackup(over); }),
-              QStringLiteral("バックアップが350MBを超えます。取り込んだファイルを整理してください。"));
+    EXPECT_EQ(
+        failureOf([&] { repository.exportBackup(over); }),
+        QStringLiteral("バックアップが350MBを超えます。取り込んだファイルを整理してください。"));
 }
 
 TEST_F(BackupsTest, RestoreAfterAFailedLoadStopsAtItsSave) {
@@ -174,7 +183,8 @@ TEST_F(BackupsTest, RestoreAfterAFailedLoadStopsAtItsSave) {
     EXPECT_THROW(repository.load(), std::exception);
     const QByteArray backup = repository.exportBackup(good);
     const int storedBefore = QDir(sourcesPath()).entryList(QDir::Files).size();
-    EXPECT_EQ(failureOf([&] { repository.restoreBackup(backup, good); }), test::externalChangeMessage);
+    EXPECT_EQ(failureOf([&] { repository.restoreBackup(backup, good); }),
+              test::externalChangeMessage);
     EXPECT_EQ(test::fileBytes(storeRoot() + QStringLiteral("/lists.json")), QByteArray("not json"));
     EXPECT_EQ(QDir(sourcesPath()).entryList(QDir::Files).size(), storedBefore + 1);
     EXPECT_EQ(test::entriesStartingWith(storeRoot(), QStringLiteral("before-restore-")).size(), 1);
@@ -189,7 +199,8 @@ TEST_F(BackupsTest, CurrentDataThatCannotBeExportedStopsTheRestore) {
     const int storedBefore = QDir(sourcesPath()).entryList(QDir::Files).size();
     EXPECT_FALSE(failureOf([&] { repository.restoreBackup(backup, current); }).isEmpty());
     EXPECT_EQ(QDir(sourcesPath()).entryList(QDir::Files).size(), storedBefore + 1);
-    EXPECT_TRUE(test::entriesStartingWith(storeRoot(), QStringLiteral("before-restore-")).isEmpty());
+    EXPECT_TRUE(
+        test::entriesStartingWith(storeRoot(), QStringLiteral("before-restore-")).isEmpty());
 }
 
 TEST_F(BackupsTest, OldExtensionsAreShortenedAgain) {

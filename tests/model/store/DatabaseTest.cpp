@@ -50,13 +50,19 @@ struct ValidationCase {
 TEST_F(DatabaseValidationTest, RulesInTheirOrder) {
     const ValidationCase cases[] = {
         {"sample passes", [](Database&) {}, {}},
-        {"no clients and no lists", [](Database& d) { d.clients.clear(); d.lists.clear(); }, {}},
+        {"no clients and no lists",
+         [](Database& d) {
+             d.clients.clear();
+             d.lists.clear();
+         },
+         {}},
         {"schema 2 wins over everything",
          [](Database& d) {
              d.schema = 2;
              d.lists.append(d.lists.first());
          },
-         QStringLiteral("この保存データの形式には対応していません。元のファイルは保持しています。")},
+         QStringLiteral(
+             "この保存データの形式には対応していません。元のファイルは保持しています。")},
         {"duplicate list ids", [](Database& d) { d.lists[1].id = d.lists[0].id; }, idsMessage},
         {"duplicate client ids before a long name",
          [](Database& d) {
@@ -68,21 +74,27 @@ TEST_F(DatabaseValidationTest, RulesInTheirOrder) {
         {"client name of 1025 bytes", [](Database& d) { d.clients[0].name = bytes(1025); },
          QStringLiteral("クライアント名が長すぎます。")},
         {"empty client name", [](Database& d) { d.clients[0].name.clear(); }, {}},
-        {"title of 1023 bytes", [](Database& d) { d.lists[0].title = bytes(341, QStringLiteral("写")); }, {}},
-        {"title of 1026 bytes", [](Database& d) { d.lists[0].title = bytes(342, QStringLiteral("写")); },
-         namesMessage},
-        {"history kind of 1025 bytes", [](Database& d) { d.lists[0].history[0].kind = bytes(1025); },
-         namesMessage},
-        {"note of 1,000,000 bytes", [](Database& d) { d.lists[0].history[0].note = bytes(1'000'000); }, {}},
+        {"title of 1023 bytes",
+         [](Database& d) { d.lists[0].title = bytes(341, QStringLiteral("写")); },
+         {}},
+        {"title of 1026 bytes",
+         [](Database& d) { d.lists[0].title = bytes(342, QStringLiteral("写")); }, namesMessage},
+        {"history kind of 1025 bytes",
+         [](Database& d) { d.lists[0].history[0].kind = bytes(1025); }, namesMessage},
+        {"note of 1,000,000 bytes",
+         [](Database& d) { d.lists[0].history[0].note = bytes(1'000'000); },
+         {}},
         {"note one byte more", [](Database& d) { d.lists[0].history[0].note = bytes(1'000'001); },
          namesMessage},
         {"history without names", [](Database& d) { d.lists[0].history[0].names.clear(); }, {}},
         {"empty history name", [](Database& d) { d.lists[0].history[0].names.append(QString()); },
          namesMessage},
         {"history name with a slash",
-         [](Database& d) { d.lists[0].history[0].names.append(QStringLiteral("a/b")); }, namesMessage},
+         [](Database& d) { d.lists[0].history[0].names.append(QStringLiteral("a/b")); },
+         namesMessage},
         {"history name with a backslash",
-         [](Database& d) { d.lists[0].history[0].names.append(QStringLiteral("a\\b")); }, namesMessage},
+         [](Database& d) { d.lists[0].history[0].names.append(QStringLiteral("a\\b")); },
+         namesMessage},
         {"history name with U+200B",
          [](Database& d) { d.lists[0].history[0].names.append(QStringLiteral("a\u200Bb")); },
          namesMessage},
@@ -90,25 +102,34 @@ TEST_F(DatabaseValidationTest, RulesInTheirOrder) {
         {"label of 4097 bytes", [](Database& d) { d.lists[0].sources[0].label = bytes(4097); },
          namesMessage},
         {"same entry id in two lists",
-         [](Database& d) { d.lists[1].entries[0].id = d.lists[0].entries[0].id; }, {}},
+         [](Database& d) { d.lists[1].entries[0].id = d.lists[0].entries[0].id; },
+         {}},
         {"same entry id twice in a list",
          [](Database& d) { d.lists[0].entries[1].id = d.lists[0].entries[0].id; }, listIdsMessage},
         {"entry sharing its id with a source",
-         [](Database& d) { d.lists[0].entries[0].id = d.lists[0].sources[0].id; }, {}},
+         [](Database& d) { d.lists[0].entries[0].id = d.lists[0].sources[0].id; },
+         {}},
         {"duplicate history ids",
          [](Database& d) { d.lists[0].history.append(d.lists[0].history[0]); }, listIdsMessage},
         {"entry naming a source of another list",
-         [](Database& d) { d.lists[0].entries[0].sourceID = d.lists[1].sources[0].id; }, entryMessage},
+         [](Database& d) { d.lists[0].entries[0].sourceID = d.lists[1].sources[0].id; },
+         entryMessage},
         {"entries without sources", [](Database& d) { d.lists[0].sources.clear(); }, entryMessage},
         {"entry name with a tab",
-         [](Database& d) { d.lists[0].entries[0].name = QStringLiteral("DSC\t0001"); }, entryMessage},
+         [](Database& d) { d.lists[0].entries[0].name = QStringLiteral("DSC\t0001"); },
+         entryMessage},
         {"entry name with U+0085",
-         [](Database& d) { d.lists[0].entries[0].name = QStringLiteral("DSC\u00850001"); }, entryMessage},
+         [](Database& d) { d.lists[0].entries[0].name = QStringLiteral("DSC\u00850001"); },
+         entryMessage},
         {"entry name with U+200E",
-         [](Database& d) { d.lists[0].entries[0].name = QStringLiteral("DSC\u200E0001"); }, entryMessage},
-        {"plain entry name", [](Database& d) { d.lists[0].entries[0].name = QStringLiteral("DSC_0001.JPG"); }, {}},
+         [](Database& d) { d.lists[0].entries[0].name = QStringLiteral("DSC\u200E0001"); },
+         entryMessage},
+        {"plain entry name",
+         [](Database& d) { d.lists[0].entries[0].name = QStringLiteral("DSC_0001.JPG"); },
+         {}},
         {"bad stored file name",
-         [](Database& d) { d.lists[0].sources[0].storedFile = QStringLiteral(".."); }, storedNameMessage},
+         [](Database& d) { d.lists[0].sources[0].storedFile = QStringLiteral(".."); },
+         storedNameMessage},
         {"lightroom pink while automatic is off",
          [](Database& d) {
              CaptureMarkingSettings settings;
@@ -222,10 +243,9 @@ TEST_F(DatabaseDocumentTest, DefaultDatabase) {
     EXPECT_EQ(database.lists[0].clientName, QStringLiteral("標準"));
     EXPECT_FALSE(database.lists[0].clientID.has_value());
     EXPECT_EQ(database.activeListID, database.lists[0].id);
-    EXPECT_EQ(database.toJson().keys(), (QStringList{QStringLiteral("activeListID"),
-                                                     QStringLiteral("clients"),
-                                                     QStringLiteral("lists"),
-                                                     QStringLiteral("schema")}));
+    EXPECT_EQ(database.toJson().keys(),
+              (QStringList{QStringLiteral("activeListID"), QStringLiteral("clients"),
+                           QStringLiteral("lists"), QStringLiteral("schema")}));
     EXPECT_TRUE(refusal(database).isEmpty());
 }
 
@@ -237,13 +257,15 @@ TEST_F(DatabaseDocumentTest, ReadsStrictly) {
     EXPECT_EQ(minimal, Database{});
     EXPECT_FALSE(minimal.activeListID.has_value());
     EXPECT_FALSE(minimal.defaultNamingRule.has_value());
-    EXPECT_EQ(read(R"({"schema": 1, "clients": [], "lists": [], "activeListID": null})"), Database{});
+    EXPECT_EQ(read(R"({"schema": 1, "clients": [], "lists": [], "activeListID": null})"),
+              Database{});
     EXPECT_THROW(read(R"({"schema": 1, "clients": []})"), JsonDecodingError);
     EXPECT_THROW(read(R"({"schema": "1", "clients": [], "lists": []})"), JsonDecodingError);
 
     const Database sample = twoLists();
-    EXPECT_EQ(Database::fromJson(Repository::decode(Repository::makeEncoder().encode(sample.toJson()))),
-              sample);
+    EXPECT_EQ(
+        Database::fromJson(Repository::decode(Repository::makeEncoder().encode(sample.toJson()))),
+        sample);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -9,7 +10,6 @@
 #include <QJsonObject>
 #include <QTimeZone>
 #include <QUrl>
-#include <gtest/gtest.h>
 
 #include "StoreTestSupport.h"
 #include "model/store/LegacyImport.h"
@@ -23,8 +23,12 @@ class LegacyImportTest : public test::JapaneseTest {};
 
 using test::failureOf;
 
-QString formerFolder() { return test::testPath(QStringLiteral("former")); }
-QString storeRoot() { return test::testPath(QStringLiteral("store")); }
+QString formerFolder() {
+    return test::testPath(QStringLiteral("former"));
+}
+QString storeRoot() {
+    return test::testPath(QStringLiteral("store"));
+}
 
 void writeFormer(const QJsonObject& top) {
     QDir().mkpath(formerFolder());
@@ -44,7 +48,9 @@ QJsonObject project(const QString& id, const QJsonArray& sources, const QJsonArr
             {QStringLiteral("entries"), entries}};
 }
 
-QJsonObject source(const QString& id) { return {{QStringLiteral("id"), id}}; }
+QJsonObject source(const QString& id) {
+    return {{QStringLiteral("id"), id}};
+}
 
 QJsonObject entry(const QString& name, const QString& sourceId) {
     return {{QStringLiteral("name"), name}, {QStringLiteral("sourceId"), sourceId}};
@@ -67,7 +73,8 @@ TEST_F(LegacyImportTest, TakesOverClientsProjectsAndFiles) {
     QJsonObject withFile = source(QStringLiteral("s1"));
     withFile.insert(QStringLiteral("label"), QStringLiteral("list.pdf"));
     withFile.insert(QStringLiteral("kind"), QStringLiteral("pdf"));
-    withFile.insert(QStringLiteral("storedPath"), formerFolder() + QStringLiteral("/files/list.PDF"));
+    withFile.insert(QStringLiteral("storedPath"),
+                    formerFolder() + QStringLiteral("/files/list.PDF"));
     withFile.insert(QStringLiteral("complete"), false);
     withFile.insert(QStringLiteral("records"),
                     QJsonArray{QJsonObject{{QStringLiteral("text"), QStringLiteral("IMG_0001")},
@@ -78,28 +85,31 @@ TEST_F(LegacyImportTest, TakesOverClientsProjectsAndFiles) {
                                QJsonObject{{QStringLiteral("text"), QStringLiteral("IMG_0002")},
                                            {QStringLiteral("confidence"), 1e300}}});
     QJsonObject outside = source(QStringLiteral("s2"));
-    outside.insert(QStringLiteral("storedPath"), formerFolder() + QStringLiteral("/../elsewhere.pdf"));
+    outside.insert(QStringLiteral("storedPath"),
+                   formerFolder() + QStringLiteral("/../elsewhere.pdf"));
     test::writeTestFile(QStringLiteral("elsewhere.pdf"), "not copied");
-    QJsonObject first = project(QStringLiteral("p1"), QJsonArray{withFile, outside},
-                                QJsonArray{entry(QStringLiteral("IMG_0001"), QStringLiteral("s1"))});
+    QJsonObject first =
+        project(QStringLiteral("p1"), QJsonArray{withFile, outside},
+                QJsonArray{entry(QStringLiteral("IMG_0001"), QStringLiteral("s1"))});
     first.insert(QStringLiteral("clientId"), QStringLiteral("c1"));
     first.insert(QStringLiteral("rules"), rules);
     first.insert(QStringLiteral("returnFormat"), QStringLiteral("document"));
     first.insert(QStringLiteral("archived"), true);
     first.insert(QStringLiteral("createdAt"), QStringLiteral("2023-04-05T06:07:08.123Z"));
-    first.insert(QStringLiteral("history"),
-                 QJsonArray{QJsonObject{{QStringLiteral("at"), QStringLiteral("2023-04-05T15:07:08+09:00")},
-                                        {QStringLiteral("names"), QJsonArray{QStringLiteral("IMG_0001")}}}});
+    first.insert(
+        QStringLiteral("history"),
+        QJsonArray{QJsonObject{{QStringLiteral("at"), QStringLiteral("2023-04-05T15:07:08+09:00")},
+                               {QStringLiteral("names"), QJsonArray{QStringLiteral("IMG_0001")}}}});
     QJsonObject second = project(QStringLiteral("p2"), QJsonArray(), QJsonArray());
     second.insert(QStringLiteral("clientId"), QStringLiteral("nobody"));
-    writeFormer(former(
-        QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("c1")},
-                               {QStringLiteral("name"), QStringLiteral("山田様")},
-                               {QStringLiteral("rules"), rules},
-                               {QStringLiteral("returnFormat"), QStringLiteral("text")}},
-                   QJsonObject{{QStringLiteral("id"), QStringLiteral("c2")},
-                               {QStringLiteral("name"), QStringLiteral("標準")}}},
-        QJsonArray{first, second}));
+    writeFormer(
+        former(QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("c1")},
+                                      {QStringLiteral("name"), QStringLiteral("山田様")},
+                                      {QStringLiteral("rules"), rules},
+                                      {QStringLiteral("returnFormat"), QStringLiteral("text")}},
+                          QJsonObject{{QStringLiteral("id"), QStringLiteral("c2")},
+                                      {QStringLiteral("name"), QStringLiteral("標準")}}},
+               QJsonArray{first, second}));
 
     Repository repository(storeRoot());
     Database database = repository.load();  // holds a client "標準" with the default rule
@@ -143,8 +153,9 @@ TEST_F(LegacyImportTest, TakesOverClientsProjectsAndFiles) {
     ASSERT_EQ(list.history.size(), 1);
     EXPECT_EQ(list.history[0].at, QDateTime(QDate(2023, 4, 5), QTime(6, 7, 8), QTimeZone::utc()));
     EXPECT_EQ(list.history[0].kind, QStringLiteral("以前の履歴"));
-    EXPECT_EQ(list.history[0].note,
-              QStringLiteral("以前のZorekから読み込み。現在のCapture Oneとの照合結果ではありません。"));
+    EXPECT_EQ(
+        list.history[0].note,
+        QStringLiteral("以前のZorekから読み込み。現在のCapture Oneとの照合結果ではありません。"));
     EXPECT_FALSE(result.lists[1].clientID.has_value());
     EXPECT_EQ(result.lists[1].clientName, QStringLiteral("標準"));
     EXPECT_EQ(result.warnings,
@@ -156,11 +167,13 @@ TEST_F(LegacyImportTest, TakesOverClientsProjectsAndFiles) {
     EXPECT_EQ(failureOf([&] { repository.save(database); }), QString());
 
     // A second run adds nothing and copies nothing.
-    const int storedFiles = QDir(storeRoot() + QStringLiteral("/Sources")).entryList(QDir::Files).size();
+    const int storedFiles =
+        QDir(storeRoot() + QStringLiteral("/Sources")).entryList(QDir::Files).size();
     const LegacyImportResult again = runImport(repository, database);
     EXPECT_TRUE(again.lists.isEmpty());
     EXPECT_TRUE(again.clients.isEmpty());
-    EXPECT_EQ(QDir(storeRoot() + QStringLiteral("/Sources")).entryList(QDir::Files).size(), storedFiles);
+    EXPECT_EQ(QDir(storeRoot() + QStringLiteral("/Sources")).entryList(QDir::Files).size(),
+              storedFiles);
 }
 
 TEST_F(LegacyImportTest, FormerRules) {
@@ -183,7 +196,8 @@ TEST_F(LegacyImportTest, FormerDates) {
     const QDateTime utc(QDate(2023, 4, 5), QTime(6, 7, 8), QTimeZone::utc());
     EXPECT_EQ(legacyDate(QJsonValue(QStringLiteral("2023-04-05T06:07:08Z"))), utc);
     EXPECT_EQ(legacyDate(QJsonValue(QStringLiteral("2023-04-05T15:07:08+09:00"))), utc);
-    EXPECT_EQ(legacyDate(QJsonValue(QStringLiteral("2023-04-05T06:07:08.250Z"))), utc.addMSecs(250));
+    EXPECT_EQ(legacyDate(QJsonValue(QStringLiteral("2023-04-05T06:07:08.250Z"))),
+              utc.addMSecs(250));
     for (const QJsonValue& now : {QJsonValue(QStringLiteral("2023-04-05")), QJsonValue(12),
                                   QJsonValue(QStringLiteral("2023-02-30T06:07:08Z"))}) {
         EXPECT_GE(legacyDate(now), before);
@@ -207,9 +221,10 @@ TEST_F(LegacyImportTest, CompleteFlagAfterTheCopyNotice) {
 TEST_F(LegacyImportTest, LinkOutOfTheFolderIsNotCopied) {
     const QString secret = test::writeTestFile(QStringLiteral("secret.pdf"), "secret");
     QDir().mkpath(formerFolder());
-    ASSERT_EQ(::symlink(QFile::encodeName(secret).constData(),
-                        QFile::encodeName(formerFolder() + QStringLiteral("/link.pdf")).constData()),
-              0);
+    ASSERT_EQ(
+        ::symlink(QFile::encodeName(secret).constData(),
+                  QFile::encodeName(formerFolder() + QStringLiteral("/link.pdf")).constData()),
+        0);
     QJsonObject linked = source(QStringLiteral("s1"));
     linked.insert(QStringLiteral("storedPath"), formerFolder() + QStringLiteral("/link.pdf"));
     writeFormer(former({}, {project(QStringLiteral("p"), {linked}, {})}));
@@ -240,8 +255,8 @@ TEST_F(LegacyImportTest, CopiesAreBoundedInTotal) {
 }
 
 TEST_F(LegacyImportTest, Refusals) {
-    const QString folderMessage =
-        QStringLiteral("以前のZorekのデータフォルダを選んでください。「案件と設定.json」が必要です。");
+    const QString folderMessage = QStringLiteral(
+        "以前のZorekのデータフォルダを選んでください。「案件と設定.json」が必要です。");
     const QString projectMessage =
         QStringLiteral("リストのデータを確認できません。途中のデータは取り込みません。");
     const QString entryMessage =
@@ -253,13 +268,16 @@ TEST_F(LegacyImportTest, Refusals) {
         QString expected;
     } cases[] = {
         {"schema 2",
-         QJsonObject{{QStringLiteral("schema"), 2}, {QStringLiteral("clients"), QJsonArray()},
+         QJsonObject{{QStringLiteral("schema"), 2},
+                     {QStringLiteral("clients"), QJsonArray()},
                      {QStringLiteral("projects"), QJsonArray()}},
          folderMessage},
-        {"no projects", QJsonObject{{QStringLiteral("schema"), 1}, {QStringLiteral("clients"), QJsonArray()}},
+        {"no projects",
+         QJsonObject{{QStringLiteral("schema"), 1}, {QStringLiteral("clients"), QJsonArray()}},
          folderMessage},
         {"clients not objects", former({1}, {}), folderMessage},
-        {"client without a name", former({QJsonObject{{QStringLiteral("id"), QStringLiteral("c")}}}, {}),
+        {"client without a name",
+         former({QJsonObject{{QStringLiteral("id"), QStringLiteral("c")}}}, {}),
          QStringLiteral("クライアントデータを確認できません。")},
         {"empty project", former({}, {QJsonObject()}), projectMessage},
         {"project without entries",
@@ -267,11 +285,15 @@ TEST_F(LegacyImportTest, Refusals) {
                                  {QStringLiteral("title"), QStringLiteral("t")},
                                  {QStringLiteral("sources"), QJsonArray()}}}),
          projectMessage},
-        {"source without an id", former({}, {project(QStringLiteral("p"), {QJsonObject{{QStringLiteral("label"), QStringLiteral("x")}}}, {})}),
+        {"source without an id",
+         former({}, {project(QStringLiteral("p"),
+                             {QJsonObject{{QStringLiteral("label"), QStringLiteral("x")}}}, {})}),
          QStringLiteral("取り込み元のデータにIDがありません。")},
-        {"empty entry", former({}, {project(QStringLiteral("p"), {okSource}, {QJsonObject()})}), entryMessage},
+        {"empty entry", former({}, {project(QStringLiteral("p"), {okSource}, {QJsonObject()})}),
+         entryMessage},
         {"name with a slash",
-         former({}, {project(QStringLiteral("p"), {okSource}, {entry(QStringLiteral("a/b"), QStringLiteral("s"))})}),
+         former({}, {project(QStringLiteral("p"), {okSource},
+                             {entry(QStringLiteral("a/b"), QStringLiteral("s"))})}),
          entryMessage},
         {"source of another project",
          former({}, {project(QStringLiteral("p"), {okSource}, {}),
@@ -282,7 +304,8 @@ TEST_F(LegacyImportTest, Refusals) {
     for (const auto& test : cases) {
         writeFormer(test.top);
         Repository repository(storeRoot());
-        EXPECT_EQ(failureOf([&] { runImport(repository, Database{}); }), test.expected) << test.name;
+        EXPECT_EQ(failureOf([&] { runImport(repository, Database{}); }), test.expected)
+            << test.name;
     }
     test::putFile(formerFolder() + QStringLiteral("/案件と設定.json"), "{ not json");
     Repository repository(storeRoot());

@@ -1,10 +1,10 @@
 #include <random>
 
+#include <gtest/gtest.h>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
-#include <gtest/gtest.h>
 
 #include "StoreTestSupport.h"
 #include "model/store/Repository.h"
@@ -44,7 +44,8 @@ TEST_F(RepositoryCrashTest, KillsDuringSavesLeaveAWholeStore) {
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child.start(QStringLiteral(KORVANE_CRASH_SAVER), {root});
         ASSERT_TRUE(child.waitForStarted()) << kill;
-        ASSERT_TRUE(child.waitForReadyRead(30'000)) << "the child did not begin saving, kill " << kill;
+        ASSERT_TRUE(child.waitForReadyRead(30'000))
+            << "the child did not begin saving, kill " << kill;
         QThread::msleep(static_cast<unsigned long>(delay(random)));
         killedWhileSaving += child.state() == QProcess::Running ? 1 : 0;
         child.kill();

@@ -1,8 +1,8 @@
 #include <cerrno>
 
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QFileInfo>
-#include <gtest/gtest.h>
 
 #include "StoreTestSupport.h"
 #include "model/store/Repository.h"
@@ -14,8 +14,12 @@ namespace {
 
 class RepositoryFaultsTest : public test::JapaneseTest {};
 
-QString storeRoot() { return test::testPath(QStringLiteral("store")); }
-QString storePath(const QString& name) { return storeRoot() + QLatin1Char('/') + name; }
+QString storeRoot() {
+    return test::testPath(QStringLiteral("store"));
+}
+QString storePath(const QString& name) {
+    return storeRoot() + QLatin1Char('/') + name;
+}
 
 QByteArray encoded(const Database& database) {
     return Repository::makeEncoder().encode(database.toJson());
@@ -30,10 +34,12 @@ public:
 
     int createExclusive(const QByteArray& path, int mode) override {
         m_current = path;
-        return failing(AtomicWriteStep::create) ? fail() : FileOperations::createExclusive(path, mode);
+        return failing(AtomicWriteStep::create) ? fail()
+                                                : FileOperations::createExclusive(path, mode);
     }
     long write(int descriptor, const char* data, unsigned long size) override {
-        return failing(AtomicWriteStep::write) ? fail() : FileOperations::write(descriptor, data, size);
+        return failing(AtomicWriteStep::write) ? fail()
+                                               : FileOperations::write(descriptor, data, size);
     }
     int sync(int descriptor) override {
         return failing(AtomicWriteStep::sync) ? fail() : FileOperations::sync(descriptor);
@@ -105,8 +111,10 @@ TEST_F(RepositoryFaultsTest, EachWriteStepOfASave) {
                 EXPECT_EQ(repository.lastSaved(), current) << label;
             }
             EXPECT_EQ(test::failureOf([&] { repository.save(first); }), QString()) << label;
-            EXPECT_EQ(test::fileBytes(storePath(QStringLiteral("lists.json"))), encoded(first)) << label;
-            EXPECT_EQ(test::fileBytes(storePath(QStringLiteral("lists.previous.json"))), current) << label;
+            EXPECT_EQ(test::fileBytes(storePath(QStringLiteral("lists.json"))), encoded(first))
+                << label;
+            EXPECT_EQ(test::fileBytes(storePath(QStringLiteral("lists.previous.json"))), current)
+                << label;
         }
     }
 }

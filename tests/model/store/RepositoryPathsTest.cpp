@@ -1,6 +1,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,7 +9,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUrl>
-#include <gtest/gtest.h>
 
 #include "StoreTestSupport.h"
 #include "model/store/LegacyImport.h"
@@ -23,8 +23,12 @@ class RepositoryPathsTest : public test::JapaneseTest {};
 
 using test::HostileEntry;
 
-QString storeRoot() { return test::testPath(QStringLiteral("store")); }
-QString storePath(const QString& name) { return storeRoot() + QLatin1Char('/') + name; }
+QString storeRoot() {
+    return test::testPath(QStringLiteral("store"));
+}
+QString storePath(const QString& name) {
+    return storeRoot() + QLatin1Char('/') + name;
+}
 
 const HostileEntry hostileEntries[] = {HostileEntry::link, HostileEntry::fifo, HostileEntry::folder,
                                        HostileEntry::oversized};
@@ -41,7 +45,9 @@ struct ReadPath {
     std::function<void()> action;
 };
 
-QString formerFolder() { return test::testPath(QStringLiteral("former")); }
+QString formerFolder() {
+    return test::testPath(QStringLiteral("former"));
+}
 
 void writeFormerData(const QString& storedPath) {
     QJsonObject source{{QStringLiteral("id"), QStringLiteral("s1")}};
@@ -63,20 +69,18 @@ void writeFormerData(const QString& storedPath) {
 // regular file without blocking on it, and never reads past its limit.
 TEST_F(RepositoryPathsTest, ReadsRefuseLinksPipesFoldersAndOversizedFiles) {
     const ReadPath paths[] = {
-        {"lists.json",
-         [] { return storePath(QStringLiteral("lists.json")); }, Repository::databaseByteLimit,
-         [] { Repository(storeRoot()).load(); }},
-        {"lists.json before a save",
-         [] { return storePath(QStringLiteral("lists.json")); }, Repository::databaseByteLimit,
+        {"lists.json", [] { return storePath(QStringLiteral("lists.json")); },
+         Repository::databaseByteLimit, [] { Repository(storeRoot()).load(); }},
+        {"lists.json before a save", [] { return storePath(QStringLiteral("lists.json")); },
+         Repository::databaseByteLimit,
          [] {
              Repository repository(storeRoot());
              repository.save(samples::database(1, 1, 1));
          }},
-        {"lists.previous.json",
-         [] { return storePath(QStringLiteral("lists.previous.json")); },
+        {"lists.previous.json", [] { return storePath(QStringLiteral("lists.previous.json")); },
          Repository::databaseByteLimit, [] { Repository(storeRoot()).restorePrevious(); }},
-        {"stored file of a backup",
-         [] { return storePath(QStringLiteral("Sources/kept.pdf")); }, Repository::attachmentByteLimit,
+        {"stored file of a backup", [] { return storePath(QStringLiteral("Sources/kept.pdf")); },
+         Repository::attachmentByteLimit,
          [] {
              Database database = samples::database(1, 1, 1);
              database.lists[0].sources[0].storedFile = QStringLiteral("kept.pdf");
@@ -150,12 +154,14 @@ TEST_F(RepositoryPathsTest, RecoveryCopiesTheEntryItself) {
         Repository repository(storeRoot());
         EXPECT_THROW(repository.load(), std::exception);
         EXPECT_EQ(repository.restorePrevious(), good);
-        const QStringList copies = test::entriesStartingWith(storeRoot(), QStringLiteral("unreadable-"));
+        const QStringList copies =
+            test::entriesStartingWith(storeRoot(), QStringLiteral("unreadable-"));
         ASSERT_EQ(copies.size(), 1);
         const QFileInfo copy(storeRoot() + QLatin1Char('/') + copies[0]);
         if (kind == HostileEntry::link) {
             EXPECT_TRUE(copy.isSymLink());
-            EXPECT_EQ(copy.symLinkTarget(), test::testPath(QStringLiteral("elsewhere/target.json")));
+            EXPECT_EQ(copy.symLinkTarget(),
+                      test::testPath(QStringLiteral("elsewhere/target.json")));
             EXPECT_EQ(test::fileBytes(test::testPath(QStringLiteral("elsewhere/target.json"))),
                       QByteArray("{}"));
         } else {
@@ -175,7 +181,9 @@ TEST_F(RepositoryPathsTest, WritesReplacePlantedLinks) {
     const QString target = test::writeTestFile(QStringLiteral("victim.txt"), "untouched");
     const auto plant = [&](const QString& path) {
         QFile::remove(path);
-        ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(path).constData()), 0);
+        ASSERT_EQ(
+            ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(path).constData()),
+            0);
     };
     Repository repository(storeRoot());
     repository.save(samples::database(1, 1, 1));

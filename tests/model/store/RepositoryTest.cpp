@@ -1,10 +1,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <gtest/gtest.h>
 
 #include "StoreTestSupport.h"
 #include "model/records/JsonCoding.h"
@@ -20,8 +20,12 @@ class RepositoryTest : public test::JapaneseTest {};
 using test::failureOf;
 using test::fileBytes;
 
-QString storeRoot() { return test::testPath(QStringLiteral("store")); }
-QString storePath(const QString& name) { return storeRoot() + QLatin1Char('/') + name; }
+QString storeRoot() {
+    return test::testPath(QStringLiteral("store"));
+}
+QString storePath(const QString& name) {
+    return storeRoot() + QLatin1Char('/') + name;
+}
 
 QByteArray encoded(const Database& database) {
     return Repository::makeEncoder().encode(database.toJson());
@@ -78,7 +82,8 @@ TEST_F(RepositoryTest, SizeLimitOfTheEncodedDatabase) {
     Database database = samples::database(1, 1, 3);
     database.lists[0].sources[0].originalText.clear();
     const qsizetype base = encoded(database).size();
-    database.lists[0].sources[0].originalText = QString(Repository::databaseByteLimit - base, QLatin1Char('a'));
+    database.lists[0].sources[0].originalText =
+        QString(Repository::databaseByteLimit - base, QLatin1Char('a'));
     ASSERT_EQ(encoded(database).size(), Repository::databaseByteLimit);
     Database over = database;
     over.lists[0].sources[0].originalText.append(QLatin1Char('a'));
@@ -88,7 +93,8 @@ TEST_F(RepositoryTest, SizeLimitOfTheEncodedDatabase) {
                              "バックアップを残して保存データを確認してください。"));
     EXPECT_EQ(fileBytes(storePath(QStringLiteral("lists.json"))), before);
     EXPECT_EQ(failureOf([&] { repository.save(database); }), QString());
-    EXPECT_EQ(QFileInfo(storePath(QStringLiteral("lists.json"))).size(), Repository::databaseByteLimit);
+    EXPECT_EQ(QFileInfo(storePath(QStringLiteral("lists.json"))).size(),
+              Repository::databaseByteLimit);
 }
 
 TEST_F(RepositoryTest, OutsideChangeStopsEverySave) {
@@ -124,8 +130,7 @@ TEST_F(RepositoryTest, UnreadableStoreRecoversFromThePreviousGeneration) {
     } cases[] = {
         {"malformed JSON", "{\"schema\": 1, "},
         {"broken rule", encoded(badRule)},
-        {"fractional date",
-         encoded(samples::database(1, 1, 5)).replace("Z\"", ".5Z\"")},
+        {"fractional date", encoded(samples::database(1, 1, 5)).replace("Z\"", ".5Z\"")},
     };
     for (const auto& test : cases) {
         QDir(storeRoot()).removeRecursively();
@@ -246,7 +251,8 @@ TEST_F(RepositoryTest, StoredNamesStayInsideSources) {
 
     EXPECT_EQ(failureOf([&] { repository.attachmentURL(QStringLiteral("escape.pdf")); }),
               QStringLiteral("ファイルの参照先を確認できません。"));
-    EXPECT_EQ(repository.attachmentURL(QStringLiteral("alias.pdf")), sources + QStringLiteral("/alias.pdf"));
+    EXPECT_EQ(repository.attachmentURL(QStringLiteral("alias.pdf")),
+              sources + QStringLiteral("/alias.pdf"));
     EXPECT_EQ(repository.attachmentURL(QStringLiteral("missing.pdf")),
               sources + QStringLiteral("/missing.pdf"));
     EXPECT_EQ(failureOf([&] { repository.attachmentURL(QStringLiteral("../lists.json")); }),
@@ -257,7 +263,8 @@ TEST_F(RepositoryTest, StoreFoldersMustNotBeLinks) {
     const QString real = test::testPath(QStringLiteral("real"));
     ASSERT_TRUE(QDir().mkpath(real + QStringLiteral("/Sources")));
     const QString linked = test::testPath(QStringLiteral("linked"));
-    ASSERT_EQ(::symlink(QFile::encodeName(real).constData(), QFile::encodeName(linked).constData()), 0);
+    ASSERT_EQ(::symlink(QFile::encodeName(real).constData(), QFile::encodeName(linked).constData()),
+              0);
     const QString folderMessage = QStringLiteral(
         "フォルダの参照先を確認できません。リンクではないフォルダを指定してください。");
     EXPECT_EQ(failureOf([&] { Repository repository(linked); }), folderMessage);

@@ -4,9 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
-#include <gtest/gtest.h>
 
 #include "tests/support/TestFolders.h"
 
@@ -36,8 +36,9 @@ void putFile(const QString& path, const QByteArray& bytes) {
 }
 
 QStringList entriesStartingWith(const QString& folder, const QString& prefix) {
-    return QDir(folder).entryList({prefix + QLatin1Char('*')},
-                                  QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    return QDir(folder).entryList({prefix + QLatin1Char('*')}, QDir::AllEntries | QDir::System |
+                                                                   QDir::Hidden |
+                                                                   QDir::NoDotAndDotDot);
 }
 
 void makeHostileEntry(const QString& path, HostileEntry kind, qint64 oversizedBytes) {

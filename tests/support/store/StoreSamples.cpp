@@ -94,6 +94,8 @@ Database database(int lists, int entriesPerList, int seed) {
     return database;
 }
 
-PhotoList list(const QStringList& names, int seed) { return makeList(names, seed, 0); }
+PhotoList list(const QStringList& names, int seed) {
+    return makeList(names, seed, 0);
+}
 
 }  // namespace korvane::samples

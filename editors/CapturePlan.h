@@ -18,7 +18,23 @@ namespace korvane {
 // the editor showed. Lives in memory only.
 struct CapturePlan {
     // A snapshot's variants by the match key of their names, each group in snapshot order.
-    using VariantGroups = QHash<QString, QList<CaptureVariant>>;
+    // Groups are chains of indices into the variants, so that grouping a large session costs
+    // one hash entry per distinct name and no list per group.
+    class VariantGroups {
+    public:
+        VariantGroups(const QList<CaptureVariant>& variants, const NamingRule& rule);
+        // The variants whose names have this key, in snapshot order; empty when none has.
+        QList<CaptureVariant> group(const QString& key) const;
+
+    private:
+        struct Chain {
+            qsizetype first = -1;
+            qsizetype last = -1;
+        };
+        QList<CaptureVariant> m_variants;
+        QHash<QString, Chain> m_chains;
+        QList<qsizetype> m_next;  // the next index of the same group, or -1
+    };
 
     QUuid id;
     PhotoEditor editor = PhotoEditor::captureOne;
@@ -31,8 +47,6 @@ struct CapturePlan {
     // Matches every name of the list; never fails. The editor is always captureOne; whoever
     // read the snapshot from the other editor writes that in.
     static CapturePlan build(const PhotoList& list, const CaptureSnapshot& snapshot);
-    static VariantGroups groupVariants(const QList<CaptureVariant>& variants,
-                                       const NamingRule& rule);
     static CaptureMatch matchName(const QString& name, const VariantGroups& groups,
                                   const PhotoList& list);
 

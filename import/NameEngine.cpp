@@ -301,10 +301,15 @@ QList<ExtractedName> extractNames(const QString& input, const CompiledRule& rule
     };
 
     if (rule.fullName) {
-        for (const RegexMatch& match : rule.fullName->matches(text)) {
-            const TextRange& range = match.range;
-            claim(range, normalizeName(text.mid(range.start, range.length)),
-                  gluedProseAt(text, range.start, range.end()), true);
+        // Only near a period: a long line of Japanese without one would otherwise cost a search of
+        // up to 1024 characters at every position.
+        for (const TextRange& window : fullNameWindows(text)) {
+            for (const RegexMatch& match : rule.fullName->matches(
+                     text, window.start, window.end(), RegularExpression::Bounds::transparent)) {
+                const TextRange& range = match.range;
+                claim(range, normalizeName(text.mid(range.start, range.length)),
+                      gluedProseAt(text, range.start, range.end()), true);
+            }
         }
     }
 

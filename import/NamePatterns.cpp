@@ -1,5 +1,6 @@
 #include "import/NamePatterns.h"
 
+#include <algorithm>
 #include <list>
 #include <mutex>
 
@@ -36,6 +37,13 @@ QString guardAfterEndingSentence() {
 
 const QString strictGuardBefore = QStringLiteral("(?<![\\p{L}\\p{N}\\p{M}_.-])");
 const QString strictGuardAfter = QStringLiteral("(?![\\p{L}\\p{N}\\p{M}_.-])");
+
+// The guard classes are closed under case already, so the case-insensitive flag cannot change
+// what they match; outside its reach they compile several times faster, which matters for the
+// sixty template expressions of a camera rule.
+QString caseExact(const QString& guard) {
+    return QStringLiteral("(?-i:") + guard + ")";
+}
 
 uint32_t caseFlags(bool caseSensitive) {
     return caseSensitive ? 0u : static_cast<uint32_t>(UREGEX_CASE_INSENSITIVE);
@@ -136,6 +144,25 @@ bool hasSeparator(const QString& suffixPattern) {
     return separators.contains(QLatin1Char('_')) || separators.contains(QLatin1Char('-'));
 }
 
+std::vector<TextRange> fullNameWindows(const QString& text) {
+    // 1024 code points of start and run before the period, in UTF-16 units; then the period and
+    // an extension of at most four letters.
+    constexpr qsizetype before = 2048;
+    constexpr qsizetype after = 5;
+    std::vector<TextRange> windows;
+    for (qsizetype period = text.indexOf(QLatin1Char('.')); period >= 0;
+         period = text.indexOf(QLatin1Char('.'), period + 1)) {
+        const qsizetype start = std::max<qsizetype>(0, period - before);
+        const qsizetype end = std::min(text.size(), period + after);
+        if (!windows.empty() && start <= windows.back().end()) {
+            windows.back().length = end - windows.back().start;
+        } else {
+            windows.push_back({start, end - start});
+        }
+    }
+    return windows;
+}
+
 std::optional<RegularExpression> compileOrNothing(const QString& pattern, uint32_t flags,
                                                   Compilation compilation) {
     try {
@@ -198,11 +225,11 @@ std::shared_ptr<const CompiledRule> compile(const RuleShape& shape, Compilation 
     const uint32_t flags = caseFlags(shape.caseSensitive);
     for (const QString& templ : shape.templates) {
         const QString body = templateBody(templ, false);
-        rule->exactForms.push_back(compileOrNothing(
-            guardBefore() + body + guardAfterEndingSentence(), flags, compilation));
+        const QString before = caseExact(guardBefore());
+        const QString after = caseExact(guardAfterEndingSentence());
+        rule->exactForms.push_back(compileOrNothing(before + body + after, flags, compilation));
         rule->lookAlikeForms.push_back(
-            compileOrNothing(guardBefore() + templateBody(templ, true) + guardAfterEndingSentence(),
-                             flags, compilation));
+            compileOrNothing(before + templateBody(templ, true) + after, flags, compilation));
         rule->wholeNameForms.push_back(compileOrNothing(
             QStringLiteral("\\A") + body + QStringLiteral("\\z"), flags, compilation));
         if (auto prefixTemplate = compilePrefixTemplate(templ, compilation)) {

@@ -42,6 +42,11 @@ QString templateBody(const QString& templ, bool lookAlike);
 // be mistaken for an ordinary number in Japanese prose.
 bool hasSeparator(const QString& suffixPattern);
 
+// The parts of a text where a full file name can be: a name ends in a period and an extension of
+// at most four letters and starts at most 1024 characters before the period. Searched with
+// transparent bounds, they give exactly the matches of a search of the whole text.
+std::vector<TextRange> fullNameWindows(const QString& text);
+
 // Either the expression, or nothing when it does not compile.
 std::optional<RegularExpression> compileOrNothing(const QString& pattern, uint32_t flags,
                                                   Compilation compilation);

@@ -74,9 +74,11 @@ RegularExpression RegularExpression::uncached(const QString& pattern, uint32_t f
 }
 
 template <typename Visit>
-void RegularExpression::search(const QString& text, qsizetype from, qsizetype to,
+void RegularExpression::search(const QString& text, qsizetype from, qsizetype to, Bounds bounds,
                                Visit&& visit) const {
-    const icu::UnicodeString input = toUnicodeString(text);
+    // A read-only alias: searching part of a long text must not copy all of it.
+    const icu::UnicodeString input(false, reinterpret_cast<const UChar*>(text.utf16()),
+                                   static_cast<int32_t>(text.size()));
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::RegexMatcher> matcher(m_compiled->matcher(input, status));
     if (U_FAILURE(status) || !matcher) {
@@ -88,6 +90,10 @@ void RegularExpression::search(const QString& text, qsizetype from, qsizetype to
     matcher->region(from, limit, status);
     if (U_FAILURE(status)) {
         return;
+    }
+    if (bounds == Bounds::transparent) {
+        matcher->useTransparentBounds(true);
+        matcher->useAnchoringBounds(false);
     }
     const int groupCount = matcher->groupCount();
     while (matcher->find(status) && U_SUCCESS(status)) {
@@ -104,9 +110,9 @@ void RegularExpression::search(const QString& text, qsizetype from, qsizetype to
 }
 
 std::vector<RegexMatch> RegularExpression::matches(const QString& text, qsizetype from,
-                                                   qsizetype to) const {
+                                                   qsizetype to, Bounds bounds) const {
     std::vector<RegexMatch> found;
-    search(text, from, to, [&](RegexMatch match) {
+    search(text, from, to, bounds, [&](RegexMatch match) {
         found.push_back(std::move(match));
         return true;
     });
@@ -116,7 +122,7 @@ std::vector<RegexMatch> RegularExpression::matches(const QString& text, qsizetyp
 std::optional<RegexMatch> RegularExpression::firstMatch(const QString& text, qsizetype from,
                                                         qsizetype to) const {
     std::optional<RegexMatch> first;
-    search(text, from, to, [&](RegexMatch match) {
+    search(text, from, to, Bounds::opaque, [&](RegexMatch match) {
         first = std::move(match);
         return false;
     });

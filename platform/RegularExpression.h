@@ -47,9 +47,15 @@ public:
     const QString& pattern() const { return m_pattern; }
     uint32_t flags() const { return m_flags; }
 
+    // How a search in part of a text treats the rest: opaque bounds (the default, as the Apple
+    // platform's matching in a range does) hide it from look-behind and look-ahead and let "^" and
+    // "$" match at the bounds; transparent bounds let the look-arounds see the whole text and
+    // anchor only at its real start and end.
+    enum class Bounds { opaque, transparent };
+
     // All non-overlapping matches in text[from, to), in text order. to < 0 means the end.
-    std::vector<RegexMatch> matches(const QString& text, qsizetype from = 0,
-                                    qsizetype to = -1) const;
+    std::vector<RegexMatch> matches(const QString& text, qsizetype from = 0, qsizetype to = -1,
+                                    Bounds bounds = Bounds::opaque) const;
     std::optional<RegexMatch> firstMatch(const QString& text, qsizetype from = 0,
                                          qsizetype to = -1) const;
     bool matchesWhole(const QString& text) const;
@@ -60,7 +66,8 @@ private:
     RegularExpression(QString pattern, uint32_t flags,
                       std::shared_ptr<const icu::RegexPattern> compiled);
     template <typename Visit>
-    void search(const QString& text, qsizetype from, qsizetype to, Visit&& visit) const;
+    void search(const QString& text, qsizetype from, qsizetype to, Bounds bounds,
+                Visit&& visit) const;
 
     QString m_pattern;
     uint32_t m_flags = 0;

@@ -250,3 +250,35 @@ TEST(NameEngine, ExtensionSets) {
     sortMatchesByLocation(candidates);
     EXPECT_EQ(candidates.first().name, QStringLiteral("a"));
 }
+
+TEST(NameEngine, FullNamesAreSoughtNearPeriodsWithTheSameResult) {
+    const auto compiled = name_patterns::compiledRule(name_patterns::ruleShape(date),
+                                                      name_patterns::Compilation::cached);
+    const RegularExpression& fullName = *compiled->fullName;
+    const QString far = QString(3000, QChar(0x3042));
+    const QString wide = QString::fromUtf16(u"\U00020B9F").repeated(1100);  // two units each
+    const QStringList texts{
+        QStringLiteral("a.jpg b.jpg.jpg c.mov.png"),
+        far + QStringLiteral(".jpg") + far + QStringLiteral("x.jpg"),
+        QStringLiteral("x") + QString(1022, QLatin1Char('a')) + QStringLiteral(".jpg"),
+        QStringLiteral("x") + QString(1023, QLatin1Char('a')) + QStringLiteral(".jpeg ok.tiff"),
+        QStringLiteral("x") + QString(1024, QLatin1Char('a')) + QStringLiteral(".jpg"),
+        wide.left(2046) + QStringLiteral(".jpg"),
+        wide + QStringLiteral(".jpg"),
+        QString::fromUtf16(u"写真は花子.jpgです。結婚式_0001.JPEG.と①IMG_1.heic"),
+    };
+    for (const QString& text : texts) {
+        std::vector<TextRange> whole;
+        for (const RegexMatch& match : fullName.matches(text)) {
+            whole.push_back(match.range);
+        }
+        std::vector<TextRange> windowed;
+        for (const TextRange& window : name_patterns::fullNameWindows(text)) {
+            for (const RegexMatch& match : fullName.matches(
+                     text, window.start, window.end(), RegularExpression::Bounds::transparent)) {
+                windowed.push_back(match.range);
+            }
+        }
+        EXPECT_EQ(windowed, whole) << text.left(40).toStdString();
+    }
+}

@@ -35,3 +35,15 @@ TEST(RegularExpression, InvalidPatternThrowsAndCaseFlagApplies) {
     EXPECT_TRUE(insensitive.matchesWhole(QStringLiteral("IMG")));
     EXPECT_FALSE(RegularExpression(QStringLiteral("img")).matchesWhole(QStringLiteral("IMG")));
 }
+
+TEST(RegularExpression, TransparentBoundsLetLookAroundsSeeOutsideTheRegion) {
+    const RegularExpression guarded(QStringLiteral("(?<![a-z])[0-9]+(?![a-z])$"));
+    const QString text = QStringLiteral("x12 34y");
+    EXPECT_EQ(guarded.matches(text, 1, 3).size(), 1u);
+    EXPECT_TRUE(guarded.matches(text, 1, 3, RegularExpression::Bounds::transparent).empty());
+    EXPECT_TRUE(guarded.matches(text, 4, 6, RegularExpression::Bounds::transparent).empty());
+    const auto atEnd =
+        guarded.matches(QStringLiteral("x12 34"), 4, 6, RegularExpression::Bounds::transparent);
+    ASSERT_EQ(atEnd.size(), 1u);
+    EXPECT_EQ(atEnd[0].range, (TextRange{4, 2}));
+}

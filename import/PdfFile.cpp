@@ -1,0 +1,193 @@
+#include "import/PdfFile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include <QBuffer>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPdfSelection>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFLogger.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+
+namespace korvane {
+
+namespace {
+
+constexpr int entryBudget = 10000;
+constexpr long long largestSide = 20000;
+constexpr double largestArea = 60000000.0;
+
+// Counts the entries of one image-object dictionary against the page's budget, checks every
+// image without decoding it, and queues the form objects not seen before.
+void inspectXObjects(QPDFObjectHandle xobjects, RasterImages& images, bool collectSizes,
+                     std::vector<QPDFObjectHandle>& pendingForms, std::set<QPDFObjGen>& seenForms) {
+    if (!xobjects.isDictionary()) {
+        return;
+    }
+    for (auto& [key, value] : xobjects.ditems()) {
+        ++images.objects;
+        if (images.objects > entryBudget) {
+            images.unsafe = true;
+            return;
+        }
+        if (!value.isStream()) {
+            continue;
+        }
+        QPDFObjectHandle dictionary = value.getDict();
+        QPDFObjectHandle subtype = dictionary.getKey("/Subtype");
+        if (subtype.isNameAndEquals("/Form")) {
+            if (seenForms.insert(value.getObjGen()).second) {
+                pendingForms.push_back(value);
+            }
+            continue;
+        }
+        if (!subtype.isNameAndEquals("/Image")) {
+            continue;
+        }
+        QPDFObjectHandle width = dictionary.getKey("/Width");
+        QPDFObjectHandle height = dictionary.getKey("/Height");
+        if (!width.isInteger() || !height.isInteger()) {
+            continue;
+        }
+        const long long w = width.getIntValue();
+        const long long h = height.getIntValue();
+        if (w < 1 || w > largestSide || h < 1 || h > largestSide ||
+            static_cast<double>(w) * static_cast<double>(h) > largestArea) {
+            images.unsafe = true;
+            continue;
+        }
+        if (collectSizes && images.sizes.size() < 2) {
+            images.sizes.emplace_back(static_cast<int>(w), static_cast<int>(h));
+        }
+    }
+}
+
+}  // namespace
+
+struct PdfFile::Structure {
+    QPDF pdf;
+    std::vector<QPDFPageObjectHelper> pages;
+};
+
+PdfFile::PdfFile(const QByteArray& bytes) : m_bytes(bytes) {
+    m_buffer = std::make_unique<QBuffer>();
+    m_buffer->setData(m_bytes);
+    m_buffer->open(QIODevice::ReadOnly);
+    m_document = std::make_unique<QPdfDocument>();
+    m_document->load(m_buffer.get());
+    if (m_document->status() == QPdfDocument::Status::Ready) {
+        m_state = State::open;
+    } else if (m_document->error() == QPdfDocument::Error::IncorrectPassword) {
+        m_state = State::locked;
+    } else {
+        m_state = State::unreadable;
+    }
+    if (m_state != State::open) {
+        return;
+    }
+    try {
+        auto structure = std::make_unique<Structure>();
+        auto logger = QPDFLogger::create();
+        logger->setInfo(logger->discard());
+        logger->setWarn(logger->discard());
+        logger->setError(logger->discard());
+        structure->pdf.setLogger(logger);
+        structure->pdf.setSuppressWarnings(true);
+        structure->pdf.processMemoryFile("selects.pdf", m_bytes.constData(),
+                                         static_cast<size_t>(m_bytes.size()));
+        structure->pages = QPDFPageDocumentHelper(structure->pdf).getAllPages();
+        if (static_cast<int>(structure->pages.size()) == m_document->pageCount()) {
+            m_structure = std::move(structure);
+        }
+    } catch (const std::exception&) {
+        m_structure.reset();
+    }
+}
+
+PdfFile::~PdfFile() {
+    // The structure reader and the renderer read from m_bytes; they go first.
+    m_structure.reset();
+    m_document.reset();
+    m_buffer.reset();
+}
+
+int PdfFile::pageCount() const {
+    return m_state == State::open ? m_document->pageCount() : 0;
+}
+
+bool PdfFile::hasPage(int index) const {
+    if (index < 0 || index >= pageCount()) {
+        return false;
+    }
+    const QSizeF size = m_document->pagePointSize(index);
+    return size.width() > 0 && size.height() > 0;
+}
+
+QString PdfFile::pageText(int index) const {
+    return m_document->getAllText(index).text();
+}
+
+QImage PdfFile::renderPage(int index, double edge) const {
+    const QSizeF points = m_document->pagePointSize(index);
+    const double longer = std::max(points.width(), points.height());
+    if (!(longer > 0) || !(edge > 0)) {
+        return {};
+    }
+    const double scale = edge / longer;
+    const QSize size(std::max(1, static_cast<int>(std::lround(points.width() * scale))),
+                     std::max(1, static_cast<int>(std::lround(points.height() * scale))));
+    const QImage rendered = m_document->render(index, size);
+    if (rendered.isNull()) {
+        return {};
+    }
+    // The renderer leaves the paper transparent; recognition wants it white.
+    QImage page(rendered.size(), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    painter.drawImage(0, 0, rendered);
+    painter.end();
+    return page;
+}
+
+std::optional<PdfFile::PageStructure> PdfFile::scanPage(int index) const {
+    if (!m_structure || index < 0 || index >= static_cast<int>(m_structure->pages.size())) {
+        return std::nullopt;
+    }
+    try {
+        QPDFPageObjectHelper page = m_structure->pages[static_cast<size_t>(index)];
+        PageStructure result;
+        QPDFObjectHandle own = page.getObjectHandle().getKey("/Resources");
+        const bool hasOwn = own.isDictionary();
+        QPDFObjectHandle resources = hasOwn ? own : page.getAttribute("/Resources", false);
+        std::vector<QPDFObjectHandle> pendingForms;
+        std::set<QPDFObjGen> seenForms;
+        if (resources.isDictionary()) {
+            QPDFObjectHandle xobjects = resources.getKey("/XObject");
+            result.ownXObjects = hasOwn && xobjects.isDictionary();
+            inspectXObjects(xobjects, result.images, hasOwn, pendingForms, seenForms);
+        }
+        while (!pendingForms.empty() && !result.images.unsafe) {
+            QPDFObjectHandle form = pendingForms.back();
+            pendingForms.pop_back();
+            QPDFObjectHandle formResources = form.getDict().getKey("/Resources");
+            if (formResources.isDictionary()) {
+                inspectXObjects(formResources.getKey("/XObject"), result.images, false,
+                                pendingForms, seenForms);
+            }
+        }
+        QPDFObjectHandle mediaBox = page.getMediaBox(false);
+        if (mediaBox.isRectangle()) {
+            const auto box = mediaBox.getArrayAsRectangle();
+            result.mediaBox = QSizeF(std::abs(box.urx - box.llx), std::abs(box.ury - box.lly));
+        }
+        return result;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace korvane

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <vector>
+
+#include <QStringList>
+
+#include "import/Cancellation.h"
+#include "import/PdfFile.h"
+#include "import/TextRecognizer.h"
+#include "model/records/NamingRule.h"
+#include "model/records/TextRecord.h"
+
+namespace korvane {
+
+// One page of an open PDF.
+struct PdfPage {
+    const PdfFile& file;
+    int index;  // zero-based
+};
+
+struct PdfPageReading {
+    QList<TextRecord> records;
+    QStringList notices;  // none or one
+};
+
+namespace ImportService {
+
+inline constexpr double pdfRenderSize = 3200;
+
+// The edge of the square a page is rendered into: 3,200, or the resolution of the one image
+// that is the whole page. Throws AppFailure for a page with an image too large or too many
+// image objects.
+double pageRenderSize(const PdfPage& page);
+
+// The page's own text lines, then what only recognition saw (or, when the text holds no name,
+// every recognised line), and a notice when the two readings name different photos.
+PdfPageReading readPDFPage(const PdfPage& page, int index, const NamingRule& rule,
+                           TextRecognizer& recognizer, const CancellationCheck& isCancelled = {});
+
+}  // namespace ImportService
+
+}  // namespace korvane

@@ -1,0 +1,280 @@
+#include "import/TesseractRecognizer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <leptonica/allheaders.h>
+#include <tesseract/baseapi.h>
+#include <tesseract/resultiterator.h>
+#include <QPainter>
+
+namespace korvane {
+
+namespace {
+
+// Lines lower than this fraction of the image height are dropped, as a minimum text height asks.
+constexpr double minimumTextHeight = 0.0015;
+
+// The characters photo file names are made of; a restricted re-read cannot turn "_" into a space
+// or "0" into "O" in a way the alphabet does not allow.
+constexpr const char* fileNameCharacters =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-.";
+
+// A line is re-read enlarged so that its text is about this tall; LSTM models read best there.
+constexpr double rereadTextHeight = 48.0;
+
+QImage greyOnWhite(const QImage& image) {
+    if (!image.hasAlphaChannel()) {
+        return image.convertToFormat(QImage::Format_Grayscale8);
+    }
+    QImage flat(image.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    QPainter painter(&flat);
+    painter.drawImage(0, 0, image);
+    painter.end();
+    return flat.convertToFormat(QImage::Format_Grayscale8);
+}
+
+QString lineText(char* utf8) {
+    if (utf8 == nullptr) {
+        return {};
+    }
+    QString text = QString::fromUtf8(utf8).trimmed();
+    delete[] utf8;
+    return text;
+}
+
+}  // namespace
+
+struct TesseractRecognizer::Line {
+    QRect box;  // pixels, origin at the top left
+    RecognizedCandidate candidate;
+};
+
+TesseractRecognizer::TesseractRecognizer() : m_api(std::make_unique<tesseract::TessBaseAPI>()) {
+    setMsgSeverity(L_SEVERITY_NONE);
+    // Nothing is logged: the engine's own chatter goes nowhere.
+    m_api->SetVariable("debug_file", "/dev/null");
+    std::vector<std::string> names = {"load_system_dawg", "load_freq_dawg",    "load_punc_dawg",
+                                      "load_number_dawg", "load_unambig_dawg", "load_bigram_dawg",
+                                      "debug_file"};
+    std::vector<std::string> values = {"0", "0", "0", "0", "0", "0", "/dev/null"};
+    if (m_api->Init(nullptr, "eng", tesseract::OEM_LSTM_ONLY, nullptr, 0, &names, &values, false) !=
+        0) {
+        throw RecognitionError("The text recognition engine or its English data cannot be loaded.");
+    }
+    m_api->SetVariable("debug_file", "/dev/null");
+    m_api->SetVariable("user_defined_dpi", "300");
+    m_api->SetVariable("tessedit_do_invert", "1");
+}
+
+TesseractRecognizer::~TesseractRecognizer() {
+    m_api->End();
+}
+
+std::vector<TesseractRecognizer::Line> TesseractRecognizer::readSparse(const QImage& grey) {
+    m_api->SetPageSegMode(tesseract::PSM_SPARSE_TEXT);
+    m_api->SetVariable("tessedit_char_whitelist", "");
+    m_api->SetImage(grey.constBits(), grey.width(), grey.height(), 1,
+                    static_cast<int>(grey.bytesPerLine()));
+    if (m_api->Recognize(nullptr) != 0) {
+        m_api->Clear();
+        throw RecognitionError("The text recognition engine could not read the image.");
+    }
+    std::vector<Line> lines;
+    std::unique_ptr<tesseract::ResultIterator> it(m_api->GetIterator());
+    const double minimumHeight = minimumTextHeight * grey.height();
+    if (it) {
+        do {
+            if (it->Empty(tesseract::RIL_TEXTLINE)) {
+                continue;
+            }
+            int left = 0, top = 0, right = 0, bottom = 0;
+            if (!it->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom)) {
+                continue;
+            }
+            if (bottom - top < minimumHeight) {
+                continue;
+            }
+            Line line;
+            line.box = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+            line.candidate.string = lineText(it->GetUTF8Text(tesseract::RIL_TEXTLINE));
+            line.candidate.confidence =
+                std::clamp(it->Confidence(tesseract::RIL_TEXTLINE) / 100.0F, 0.0F, 1.0F);
+            if (!line.candidate.string.isEmpty()) {
+                lines.push_back(std::move(line));
+            }
+        } while (it->Next(tesseract::RIL_TEXTLINE));
+    }
+    m_api->Clear();
+    return lines;
+}
+
+std::optional<RecognizedCandidate> TesseractRecognizer::readSingleLine(const QImage& grey,
+                                                                       bool restricted) {
+    m_api->SetPageSegMode(tesseract::PSM_SINGLE_LINE);
+    m_api->SetVariable("tessedit_char_whitelist", restricted ? fileNameCharacters : "");
+    m_api->SetImage(grey.constBits(), grey.width(), grey.height(), 1,
+                    static_cast<int>(grey.bytesPerLine()));
+    std::optional<RecognizedCandidate> result;
+    if (m_api->Recognize(nullptr) == 0) {
+        RecognizedCandidate candidate;
+        candidate.string = lineText(m_api->GetUTF8Text());
+        candidate.confidence = std::clamp(m_api->MeanTextConf() / 100.0F, 0.0F, 1.0F);
+        if (!candidate.string.isEmpty()) {
+            result = candidate;
+        }
+    }
+    m_api->Clear();
+    m_api->SetVariable("tessedit_char_whitelist", "");
+    return result;
+}
+
+namespace {
+
+// Where the words of a line are: runs of columns that carry ink, split where the ink pauses for
+// longer than a space is wide. An underscore is ink, so "_0928_0001" stays one run even where
+// the engine loses the underscore and reads two words.
+std::vector<std::pair<int, int>> inkRuns(const QImage& grey, const QRect& area, int minimumGap) {
+    int histogram[256] = {};
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const uchar* row = grey.constScanLine(y);
+        for (int x = area.left(); x <= area.right(); ++x) {
+            ++histogram[row[x]];
+        }
+    }
+    const int background =
+        static_cast<int>(std::max_element(histogram, histogram + 256) - histogram);
+    int farthest = 0;
+    for (int value = 0; value < 256; ++value) {
+        if (histogram[value] > 0) {
+            farthest = std::max(farthest, std::abs(value - background));
+        }
+    }
+    const int threshold = std::max(24, farthest / 2);
+    std::vector<std::pair<int, int>> runs;
+    int runStart = -1;
+    int lastInk = -1;
+    for (int x = area.left(); x <= area.right(); ++x) {
+        bool ink = false;
+        for (int y = area.top(); y <= area.bottom() && !ink; ++y) {
+            ink = std::abs(grey.constScanLine(y)[x] - background) > threshold;
+        }
+        if (!ink) {
+            continue;
+        }
+        if (runStart < 0) {
+            runStart = x;
+        } else if (x - lastInk - 1 >= minimumGap) {
+            runs.emplace_back(runStart, lastInk);
+            runStart = x;
+        }
+        lastInk = x;
+    }
+    if (runStart >= 0) {
+        runs.emplace_back(runStart, lastInk);
+    }
+    return runs;
+}
+
+}  // namespace
+
+QImage TesseractRecognizer::enlarged(const QImage& grey, const QRect& crop, double scale) {
+    const int pad = static_cast<int>(std::ceil(rereadTextHeight / 2));
+    const QSize scaled(std::max(1, static_cast<int>(crop.width() * scale)),
+                       std::max(1, static_cast<int>(crop.height() * scale)));
+    QImage canvas(scaled + QSize(2 * pad, 2 * pad), QImage::Format_Grayscale8);
+    // The crop's own background (light or dark) continues into the padding.
+    const QRgb corner = grey.pixel(crop.topLeft());
+    canvas.fill(QColor::fromRgb(corner));
+    QPainter painter(&canvas);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRect(QPoint(pad, pad), scaled), grey, crop);
+    painter.end();
+    return canvas;
+}
+
+std::optional<RecognizedCandidate> TesseractRecognizer::rereadLine(const QImage& grey,
+                                                                   const QRect& box) {
+    const int height = std::max(1, box.height());
+    const int margin = std::max(2, height / 4);
+    const QRect line = box.adjusted(-margin, -margin, margin, margin).intersected(grey.rect());
+    if (line.isEmpty()) {
+        return std::nullopt;
+    }
+    const double scale = std::clamp(rereadTextHeight / height, 1.0, 6.0);
+    const auto runs = inkRuns(grey, line, std::max(2, height * 3 / 10));
+    if (runs.empty()) {
+        return std::nullopt;
+    }
+    QStringList words;
+    float confidence = 1.0F;
+    for (const auto& [first, last] : runs) {
+        const QRect word =
+            QRect(QPoint(first - margin, line.top()), QPoint(last + margin, line.bottom()))
+                .intersected(line);
+        const auto reading = readSingleLine(enlarged(grey, word, scale), true);
+        if (!reading) {
+            continue;
+        }
+        QString text = reading->string;
+        text.remove(QLatin1Char(' '));
+        if (text.isEmpty()) {
+            continue;
+        }
+        words.append(text);
+        confidence = std::min(confidence, reading->confidence);
+    }
+    if (words.isEmpty()) {
+        return std::nullopt;
+    }
+    return RecognizedCandidate{words.join(QLatin1Char(' ')), confidence};
+}
+
+std::vector<TextObservation> TesseractRecognizer::recognize(const QImage& image,
+                                                            RecognitionKind kind,
+                                                            const ReadingJudge& judge) {
+    if (image.isNull() || image.width() < 1 || image.height() < 1) {
+        throw RecognitionError("The text recognition engine was given an empty image.");
+    }
+    const QImage grey = greyOnWhite(image);
+    std::vector<Line> lines = readSparse(grey);
+    if (judge) {
+        for (Line& line : lines) {
+            if (!judge.needsSecondReading(line.candidate.string)) {
+                continue;
+            }
+            std::optional<RecognizedCandidate> second =
+                kind == RecognitionKind::lineCrop && lines.size() == 1 ? readSingleLine(grey, true)
+                                                                       : rereadLine(grey, line.box);
+            if (second && judge.score(second->string) > judge.score(line.candidate.string)) {
+                line.candidate = *second;
+            }
+        }
+    }
+    const double width = grey.width();
+    const double height = grey.height();
+    std::vector<TextObservation> observations;
+    observations.reserve(lines.size());
+    for (const Line& line : lines) {
+        TextObservation observation;
+        const double x = line.box.x() / width;
+        const double w = (line.box.width()) / width;
+        const double h = (line.box.height()) / height;
+        const double y = 1.0 - (line.box.y() + line.box.height()) / height;
+        observation.boundingBox = QRectF(x, y, w, h);
+        observation.topCandidate = line.candidate;
+        observations.push_back(std::move(observation));
+    }
+    return observations;
+}
+
+TextRecognizer& threadTextRecognizer() {
+    thread_local std::unique_ptr<TesseractRecognizer> recognizer;
+    if (!recognizer) {
+        recognizer = std::make_unique<TesseractRecognizer>();
+    }
+    return *recognizer;
+}
+
+}  // namespace korvane

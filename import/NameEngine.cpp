@@ -236,13 +236,13 @@ QString renderTemplateExample(const QString& templ, qint64 number) {
                                     : QString(run - digits.size(), QLatin1Char('0')) + digits;
         run = 0;
     };
-    for (QChar unit : templ) {
-        if (unit == QLatin1Char('#')) {
+    for (const QString& character : name_patterns::templateCharacters(templ)) {
+        if (character == QLatin1String("#")) {
             ++run;
             continue;
         }
         flush();
-        out += unit == QLatin1Char('@') ? QLatin1Char('A') : unit;
+        out += character == QLatin1String("@") ? QStringLiteral("A") : character;
     }
     flush();
     return out;

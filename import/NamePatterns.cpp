@@ -124,6 +124,12 @@ QString proseBoundaryClass() {
     return QStringLiteral("[") + boundary + "]";
 }
 
+QStringList templateCharacters(const QString& templ) {
+    QStringList characters;
+    forEachCharacter(templ, [&](const QString& character) { characters.append(character); });
+    return characters;
+}
+
 QString templateBody(const QString& templ, bool lookAlike) {
     QString body;
     forEachCharacter(templ, [&](const QString& character) {
@@ -176,8 +182,7 @@ std::optional<RegularExpression> compileOrNothing(const QString& pattern, uint32
 }
 
 std::optional<PrefixTemplate> compilePrefixTemplate(const QString& templ, Compilation compilation) {
-    QStringList characters;
-    forEachCharacter(templ, [&](const QString& character) { characters.append(character); });
+    const QStringList characters = templateCharacters(templ);
     const qsizetype firstDigit = characters.indexOf(QStringLiteral("#"));
     if (firstDigit <= 0) {
         return std::nullopt;

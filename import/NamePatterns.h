@@ -34,6 +34,10 @@ QString longTokenPattern();
 // and list numbers such as the circled digits.
 QString proseBoundaryClass();
 
+// A template's user-perceived characters, in order: a "#" or "@" that carries a combining mark
+// is a literal, as its author sees it.
+QStringList templateCharacters(const QString& templ);
+
 // The body of a template: "#" a digit (or, in the look-alike form, a digit or a letter that text
 // recognition confuses with one), "@" an ASCII letter or digit, everything else literal.
 QString templateBody(const QString& templ, bool lookAlike);

@@ -236,6 +236,10 @@ TEST(NameEngine, PrefixTemplatesAndExamples) {
     EXPECT_EQ(renderTemplateExample(QStringLiteral("##"), 123), QStringLiteral("23"));
     EXPECT_EQ(renderTemplateExample(QStringLiteral("_####_####"), 2), QStringLiteral("_0002_0002"));
     EXPECT_EQ(renderTemplateExample(QStringLiteral("@@##"), 2), QStringLiteral("AA02"));
+    // A "#" with a combining mark is a literal, in examples as in matching.
+    const QString markedDigit = QString::fromUtf16(u"A#\u0301#");
+    EXPECT_EQ(renderTemplateExample(markedDigit, 5), QString::fromUtf16(u"A#\u03015"));
+    EXPECT_TRUE(templateMatches(markedDigit, true, QString::fromUtf16(u"A#\u03017")));
 }
 
 TEST(NameEngine, ExtensionSets) {

@@ -9,9 +9,9 @@
 #include <map>
 #include <string>
 
+#include <benchmark/benchmark.h>
 #include <QFile>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 #include "model/store/Repository.h"
 #include "platform/Preferences.h"
@@ -84,7 +84,8 @@ void BM_Floor(benchmark::State& state) {
             Repository::makeEncoder().encode((flip ? data.first : data.second).toJson());
         flip = !flip;
         const int descriptor = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (descriptor < 0 || ::write(descriptor, bytes.constData(), bytes.size()) != bytes.size() ||
+        if (descriptor < 0 ||
+            ::write(descriptor, bytes.constData(), bytes.size()) != bytes.size() ||
             ::fsync(descriptor) != 0 || ::close(descriptor) != 0 ||
             ::rename(temporary.constData(), path.constData()) != 0) {
             state.SkipWithError("the bare write failed");

@@ -4,8 +4,8 @@
 #include <memory>
 #include <optional>
 
-#include <QFileInfo>
 #include <sys/stat.h>
+#include <QFileInfo>
 
 #include "import/BoundedFiles.h"
 #include "import/FolderListing.h"
@@ -22,248 +22,245 @@
 
 namespace korvane {
 
-bool arrayContainsString(const QString &text, const QStringList &list) {
-  for (const QString &member : list) {
-    if (member == text) {
-      return true;
+bool arrayContainsString(const QString& text, const QStringList& list) {
+    for (const QString& member : list) {
+        if (member == text) {
+            return true;
+        }
     }
-  }
-  return false;
+    return false;
 }
 
 namespace ImportService {
 
 namespace {
 
-const QStringList &textExtensions() {
-  static const QStringList extensions = {
-      QStringLiteral("txt"), QStringLiteral("csv"), QStringLiteral("tsv")};
-  return extensions;
+const QStringList& textExtensions() {
+    static const QStringList extensions = {QStringLiteral("txt"), QStringLiteral("csv"),
+                                           QStringLiteral("tsv")};
+    return extensions;
 }
 
 struct ItemKind {
-  bool folder = false;
-  bool regularFile = false;
-  bool symbolicLink = false;
+    bool folder = false;
+    bool regularFile = false;
+    bool symbolicLink = false;
 };
 
 // The item itself, not what a link points to.
-ItemKind itemKind(const QString &path) {
-  struct stat status {};
-  if (::lstat(QFile::encodeName(path).constData(), &status) != 0) {
-    throw SystemError(errno, QFileInfo(path).fileName());
-  }
-  ItemKind kind;
-  kind.folder = S_ISDIR(status.st_mode);
-  kind.regularFile = S_ISREG(status.st_mode);
-  kind.symbolicLink = S_ISLNK(status.st_mode);
-  return kind;
+ItemKind itemKind(const QString& path) {
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0) {
+        throw SystemError(errno, QFileInfo(path).fileName());
+    }
+    ItemKind kind;
+    kind.folder = S_ISDIR(status.st_mode);
+    kind.regularFile = S_ISREG(status.st_mode);
+    kind.symbolicLink = S_ISLNK(status.st_mode);
+    return kind;
 }
 
-QString lastPathComponent(const QString &path) {
-  QString trimmed = path;
-  while (trimmed.size() > 1 && trimmed.endsWith(QLatin1Char('/'))) {
-    trimmed.chop(1);
-  }
-  return trimmed.mid(trimmed.lastIndexOf(QLatin1Char('/')) + 1);
+QString lastPathComponent(const QString& path) {
+    QString trimmed = path;
+    while (trimmed.size() > 1 && trimmed.endsWith(QLatin1Char('/'))) {
+        trimmed.chop(1);
+    }
+    return trimmed.mid(trimmed.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
 // The part of a file name after its last period; a name whose only period is
 // its first character (".jpg") has none.
-QString pathExtension(const QString &fileName) {
-  const qsizetype period = fileName.lastIndexOf(QLatin1Char('.'));
-  if (period <= 0) {
-    return {};
-  }
-  return fileName.mid(period + 1);
+QString pathExtension(const QString& fileName) {
+    const qsizetype period = fileName.lastIndexOf(QLatin1Char('.'));
+    if (period <= 0) {
+        return {};
+    }
+    return fileName.mid(period + 1);
 }
 
-TextRecord nameRecord(const QString &fileName) {
-  TextRecord record;
-  record.text = fileName;
-  record.page = 1;
-  record.ocr = false;
-  record.authoritative = true;
-  return record;
+TextRecord nameRecord(const QString& fileName) {
+    TextRecord record;
+    record.text = fileName;
+    record.page = 1;
+    record.ocr = false;
+    record.authoritative = true;
+    return record;
 }
 
 QString imageCaution() {
-  return localized("文字認識は名前の読み違い・読み落としが起こります。元の画像"
-                   "と枚数も見比べてください。");
+    return localized(
+        "文字認識は名前の読み違い・読み落としが起こります。元の画像"
+        "と枚数も見比べてください。");
 }
 QString pdfCaution() {
-  return localized("文字認識は名前の読み違い・読み落としが起こります。元のPDFと"
-                   "枚数も見比べてください。");
+    return localized(
+        "文字認識は名前の読み違い・読み落としが起こります。元のPDFと"
+        "枚数も見比べてください。");
 }
 QString noNamesNotice() {
-  return localized("この形式でファイル名を認識できませんでした。ファイル名の設"
-                   "定を確認するか、手動で追加してください。");
+    return localized(
+        "この形式でファイル名を認識できませんでした。ファイル名の設"
+        "定を確認するか、手動で追加してください。");
 }
 QString tooManyItems() {
-  return localized("一度に30ファイルまで追加できます。");
+    return localized("一度に30ファイルまで追加できます。");
 }
 QString tooManyPhotos() {
-  return localized("一度に照合できる写真は10万件までです。フォルダを分けて指定"
-                   "してください。");
+    return localized(
+        "一度に照合できる写真は10万件までです。フォルダを分けて指定"
+        "してください。");
 }
 
-void readText(SelectionSource &source, const QByteArray &bytes) {
-  const std::optional<QString> text = decodeText(bytes);
-  if (!text) {
-    throw AppFailure(localized("テキストの文字コードを読めません。UTF-"
-                               "8で保存して取り込んでください。"));
-  }
-  source.originalText = *text;
-  for (const QString &line : splitAtNewlines(*text)) {
-    TextRecord record;
-    record.text = line;
-    record.page = 1;
-    record.ocr = false;
-    record.authoritative = false;
-    source.records.append(record);
-  }
-}
-
-void readPdf(SelectionSource &source, const QByteArray &bytes,
-             const NamingRule &rule, const CancellationCheck &isCancelled,
-             TextRecognizer &recognizer) {
-  const PdfFile file(bytes);
-  if (file.state() != PdfFile::State::open || file.pageCount() < 1) {
-    throw AppFailure(
-        localized("PDFを開けません。パスワードのないPDFを指定してください。"));
-  }
-  if (file.pageCount() > maximumPdfPages) {
-    throw AppFailure(localized("PDFは150ページ以内で指定してください。"));
-  }
-  for (int index = 0; index < file.pageCount(); ++index) {
-    throwIfCancelled(isCancelled);
-    if (!file.hasPage(index)) {
-      throw AppFailure(localized("PDFの{0}ページ目を開けません。", index + 1));
+void readText(SelectionSource& source, const QByteArray& bytes) {
+    const std::optional<QString> text = decodeText(bytes);
+    if (!text) {
+        throw AppFailure(
+            localized("テキストの文字コードを読めません。UTF-"
+                      "8で保存して取り込んでください。"));
     }
-    // Each page's rendering lives only inside this call.
-    const PdfPageReading reading =
-        readPDFPage(PdfPage{file, index}, index, rule, recognizer, isCancelled);
-    source.records.append(reading.records);
-    source.notices.append(reading.notices);
-  }
-  source.notices.append(pdfCaution());
-}
-
-} // namespace
-
-const QSet<QString> &jpegExtensions() {
-  static const QSet<QString> extensions = {QStringLiteral("jpg"),
-                                           QStringLiteral("jpeg")};
-  return extensions;
-}
-
-ImportResult importItems(const QList<QUrl> &items, const NamingRule &rule,
-                         bool jpegFilesAsNames,
-                         const CancellationCheck &isCancelled,
-                         TextRecognizer *recognizer) {
-  if (items.isEmpty() || (items.size() > maximumItems && !jpegFilesAsNames)) {
-    throw AppFailure(tooManyItems());
-  }
-  ImportResult result;
-  qint64 total = 0;
-  int counted = 0;
-  std::optional<qsizetype> jpegSource;
-
-  for (const QUrl &item : items) {
-    if (!isLocalFileURL(item)) {
-      throw AppFailure(localized("このMac内のファイルを指定してください。"));
+    source.originalText = *text;
+    for (const QString& line : splitAtNewlines(*text)) {
+        TextRecord record;
+        record.text = line;
+        record.page = 1;
+        record.ocr = false;
+        record.authoritative = false;
+        source.records.append(record);
     }
-    // Access to a file the user chose needs no grant here.
-    throwIfCancelled(isCancelled);
-    const QString path = item.toLocalFile();
-    const ItemKind kind = itemKind(path);
-    const QString name = lastPathComponent(path);
-    const QString extension = pathExtension(name);
-    const QString lowered = extension.toLower();
+}
 
-    if (jpegFilesAsNames && !kind.folder &&
-        jpegExtensions().contains(lowered)) {
-      if (!kind.regularFile || kind.symbolicLink) {
-        throw AppFailure(localized("ファイルを安全に開けません。リンクではなく"
-                                   "元のファイルを指定してください。"));
-      }
-      if (!jpegSource) {
+void readPdf(SelectionSource& source, const QByteArray& bytes, const NamingRule& rule,
+             const CancellationCheck& isCancelled, TextRecognizer& recognizer) {
+    const PdfFile file(bytes);
+    if (file.state() != PdfFile::State::open || file.pageCount() < 1) {
+        throw AppFailure(localized("PDFを開けません。パスワードのないPDFを指定してください。"));
+    }
+    if (file.pageCount() > maximumPdfPages) {
+        throw AppFailure(localized("PDFは150ページ以内で指定してください。"));
+    }
+    for (int index = 0; index < file.pageCount(); ++index) {
+        throwIfCancelled(isCancelled);
+        if (!file.hasPage(index)) {
+            throw AppFailure(localized("PDFの{0}ページ目を開けません。", index + 1));
+        }
+        // Each page's rendering lives only inside this call.
+        const PdfPageReading reading =
+            readPDFPage(PdfPage{file, index}, index, rule, recognizer, isCancelled);
+        source.records.append(reading.records);
+        source.notices.append(reading.notices);
+    }
+    source.notices.append(pdfCaution());
+}
+
+}  // namespace
+
+const QSet<QString>& jpegExtensions() {
+    static const QSet<QString> extensions = {QStringLiteral("jpg"), QStringLiteral("jpeg")};
+    return extensions;
+}
+
+ImportResult importItems(const QList<QUrl>& items, const NamingRule& rule, bool jpegFilesAsNames,
+                         const CancellationCheck& isCancelled, TextRecognizer* recognizer) {
+    if (items.isEmpty() || (items.size() > maximumItems && !jpegFilesAsNames)) {
+        throw AppFailure(tooManyItems());
+    }
+    ImportResult result;
+    qint64 total = 0;
+    int counted = 0;
+    std::optional<qsizetype> jpegSource;
+
+    for (const QUrl& item : items) {
+        if (!isLocalFileURL(item)) {
+            throw AppFailure(localized("このMac内のファイルを指定してください。"));
+        }
+        // Access to a file the user chose needs no grant here.
+        throwIfCancelled(isCancelled);
+        const QString path = item.toLocalFile();
+        const ItemKind kind = itemKind(path);
+        const QString name = lastPathComponent(path);
+        const QString extension = pathExtension(name);
+        const QString lowered = extension.toLower();
+
+        if (jpegFilesAsNames && !kind.folder && jpegExtensions().contains(lowered)) {
+            if (!kind.regularFile || kind.symbolicLink) {
+                throw AppFailure(
+                    localized("ファイルを安全に開けません。リンクではなく"
+                              "元のファイルを指定してください。"));
+            }
+            if (!jpegSource) {
+                SelectionSource source;
+                source.label = QStringLiteral("JPEG");
+                source.kind = QStringLiteral("jpeg");
+                jpegSource = result.sources.size();
+                result.sources.append(source);
+            }
+            SelectionSource& source = result.sources[*jpegSource];
+            if (source.records.size() > maximumJpegNames - 1) {
+                throw AppFailure(tooManyPhotos());
+            }
+            source.records.append(nameRecord(name));
+            continue;
+        }
+
+        if (counted == maximumItems) {
+            throw AppFailure(tooManyItems());
+        }
+        ++counted;
+
+        if (kind.folder) {
+            const QList<QUrl> files = scanFolder(item, jpegExtensions());
+            if (files.isEmpty()) {
+                throw AppFailure(localized("「{0}」にJPEGがありません。", name));
+            }
+            SelectionSource source;
+            source.label = name;
+            source.kind = QStringLiteral("folder");
+            for (const QUrl& file : files) {
+                source.records.append(nameRecord(lastPathComponent(file.toLocalFile())));
+            }
+            result.sources.append(source);
+            continue;
+        }
+
+        const bool isText = arrayContainsString(lowered, textExtensions());
+        const QByteArray bytes = readFile(item, isText ? textFileLimit : otherFileLimit);
+        if (bytes.size() > totalBytesLimit - total) {
+            throw AppFailure(
+                localized("一度に取り込むファイルは合計350MB以内で指定してください。"));
+        }
+        total += bytes.size();
+
         SelectionSource source;
-        source.label = QStringLiteral("JPEG");
-        source.kind = QStringLiteral("jpeg");
-        jpegSource = result.sources.size();
+        source.label = name;
+        if (lowered == QStringLiteral("pdf")) {
+            source.kind = QStringLiteral("pdf");
+            readPdf(source, bytes, rule, isCancelled,
+                    recognizer != nullptr ? *recognizer : threadTextRecognizer());
+        } else if (isText) {
+            source.kind = QStringLiteral("text");
+            readText(source, bytes);
+        } else {
+            source.kind = QStringLiteral("image");
+            const QImage image = loadImage(bytes);
+            source.records = recognizeText(
+                image, 1, rule, recognizer != nullptr ? *recognizer : threadTextRecognizer(),
+                isCancelled);
+            source.notices = {imageCaution()};
+        }
+        result.attachments.insert(source.id, ImportAttachment{bytes, extension});
         result.sources.append(source);
-      }
-      SelectionSource &source = result.sources[*jpegSource];
-      if (source.records.size() > maximumJpegNames - 1) {
-        throw AppFailure(tooManyPhotos());
-      }
-      source.records.append(nameRecord(name));
-      continue;
     }
 
-    if (counted == maximumItems) {
-      throw AppFailure(tooManyItems());
+    for (SelectionSource& source : result.sources) {
+        const QList<NameEntry> entries = makeEntries(source, rule);
+        if (entries.isEmpty()) {
+            source.notices.append(noNamesNotice());
+        }
+        result.entries.append(entries);
     }
-    ++counted;
-
-    if (kind.folder) {
-      const QList<QUrl> files = scanFolder(item, jpegExtensions());
-      if (files.isEmpty()) {
-        throw AppFailure(localized("「{0}」にJPEGがありません。", name));
-      }
-      SelectionSource source;
-      source.label = name;
-      source.kind = QStringLiteral("folder");
-      for (const QUrl &file : files) {
-        source.records.append(
-            nameRecord(lastPathComponent(file.toLocalFile())));
-      }
-      result.sources.append(source);
-      continue;
-    }
-
-    const bool isText = arrayContainsString(lowered, textExtensions());
-    const QByteArray bytes =
-        readFile(item, isText ? textFileLimit : otherFileLimit);
-    if (bytes.size() > totalBytesLimit - total) {
-      throw AppFailure(localized(
-          "一度に取り込むファイルは合計350MB以内で指定してください。"));
-    }
-    total += bytes.size();
-
-    SelectionSource source;
-    source.label = name;
-    if (lowered == QStringLiteral("pdf")) {
-      source.kind = QStringLiteral("pdf");
-      readPdf(source, bytes, rule, isCancelled,
-              recognizer != nullptr ? *recognizer : threadTextRecognizer());
-    } else if (isText) {
-      source.kind = QStringLiteral("text");
-      readText(source, bytes);
-    } else {
-      source.kind = QStringLiteral("image");
-      const QImage image = loadImage(bytes);
-      source.records = recognizeText(
-          image, 1, rule,
-          recognizer != nullptr ? *recognizer : threadTextRecognizer(),
-          isCancelled);
-      source.notices = {imageCaution()};
-    }
-    result.attachments.insert(source.id, ImportAttachment{bytes, extension});
-    result.sources.append(source);
-  }
-
-  for (SelectionSource &source : result.sources) {
-    const QList<NameEntry> entries = makeEntries(source, rule);
-    if (entries.isEmpty()) {
-      source.notices.append(noNamesNotice());
-    }
-    result.entries.append(entries);
-  }
-  return result;
+    return result;
 }
 
-} // namespace ImportService
+}  // namespace ImportService
 
-} // namespace korvane
+}  // namespace korvane

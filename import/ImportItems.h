@@ -21,20 +21,20 @@ namespace korvane {
 // extension exactly as its name has it (not lower-cased; empty when the name
 // has none).
 struct ImportAttachment {
-  QByteArray bytes;
-  QString fileExtension;
-  bool operator==(const ImportAttachment &) const = default;
+    QByteArray bytes;
+    QString fileExtension;
+    bool operator==(const ImportAttachment&) const = default;
 };
 
 // What one import returns; never stored.
 struct ImportResult {
-  QList<SelectionSource> sources;
-  QList<NameEntry> entries;
-  QHash<QUuid, ImportAttachment> attachments; // by source id
+    QList<SelectionSource> sources;
+    QList<NameEntry> entries;
+    QHash<QUuid, ImportAttachment> attachments;  // by source id
 };
 
 // Exact text equality with any member of a fixed list.
-bool arrayContainsString(const QString &text, const QStringList &list);
+bool arrayContainsString(const QString& text, const QStringList& list);
 
 namespace ImportService {
 
@@ -46,7 +46,7 @@ inline constexpr int maximumJpegNames = 100000;
 inline constexpr int maximumPdfPages = 150;
 
 // "jpg" and "jpeg".
-const QSet<QString> &jpegExtensions();
+const QSet<QString>& jpegExtensions();
 
 // Reads every item (PDF files, list images, text files, JPEG files, folders of
 // JPEG files) within its limits into sources with their records and notices,
@@ -56,11 +56,10 @@ const QSet<QString> &jpegExtensions();
 // items: JPEG files then give their names instead of being read as list images.
 // `recognizer` is the text recognition to use; by default the calling thread's
 // engine.
-ImportResult importItems(const QList<QUrl> &items, const NamingRule &rule,
-                         bool jpegFilesAsNames,
-                         const CancellationCheck &isCancelled = {},
-                         TextRecognizer *recognizer = nullptr);
+ImportResult importItems(const QList<QUrl>& items, const NamingRule& rule, bool jpegFilesAsNames,
+                         const CancellationCheck& isCancelled = {},
+                         TextRecognizer* recognizer = nullptr);
 
-} // namespace ImportService
+}  // namespace ImportService
 
-} // namespace korvane
+}  // namespace korvane

@@ -198,7 +198,9 @@ std::optional<RecognizedCandidate> TesseractRecognizer::rereadLine(const QImage&
                                                                    const QRect& box) {
     const int height = std::max(1, box.height());
     const int margin = std::max(2, height / 4);
-    const QRect line = box.adjusted(-margin, -margin, margin, margin).intersected(grey.rect());
+    // The engine's box leaves out an underscore it did not read, and names start with one.
+    const int reach = std::max(4, height);
+    const QRect line = box.adjusted(-reach, -margin, reach, margin).intersected(grey.rect());
     if (line.isEmpty()) {
         return std::nullopt;
     }

@@ -73,8 +73,21 @@ int sureNameCount(const QString& text, const NamingRule& rule) {
 // that each reading holds, so a reading that keeps "_" and the spaces between names wins.
 ReadingJudge judgeFor(const NamingRule& rule, const QStringList& templates) {
     ReadingJudge judge;
+    // Doubtful: a line that should hold a name but breaks the rule, or that keeps digits outside
+    // the names found in it (a name the engine split where it lost an underscore).
     judge.needsSecondReading = [rule, templates](const QString& text) {
-        return numberCount(text) >= rereadNumbers && !satisfiesRule(text, rule, templates);
+        const int numbers = numberCount(text);
+        if (numbers < rereadNumbers) {
+            return false;
+        }
+        if (!satisfiesRule(text, rule, templates)) {
+            return true;
+        }
+        int inNames = 0;
+        for (const ExtractedName& extracted : extractNames(text, rule, true, false)) {
+            inNames += numberCount(extracted.name);
+        }
+        return numbers - inNames >= rereadNumbers;
     };
     judge.score = [rule, templates](const QString& text) {
         const auto names = extractNames(text, rule, false, false);

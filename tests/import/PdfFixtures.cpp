@@ -83,10 +83,14 @@ void PdfBuilder::setInheritedResources(const QPDFObjectHandle& inherited) {
     m_pdf->getRoot().getKey("/Pages").replaceKey("/Resources", inherited);
 }
 
-QByteArray PdfBuilder::bytes() {
+QByteArray PdfBuilder::bytes(const char* userPassword) {
     QPDFWriter writer(*m_pdf);
     writer.setOutputMemory();
     writer.setStaticID(true);
+    if (userPassword != nullptr) {
+        writer.setR6EncryptionParameters(userPassword, "owner", true, true, true, true, true, true,
+                                         qpdf_r3p_full, true);
+    }
     writer.write();
     auto buffer = writer.getBufferSharedPointer();
     return QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()),
@@ -130,12 +134,12 @@ QByteArray scannedPdf(const QImage& page) {
     return bytes;
 }
 
-QImage listImage(const QStringList& lines, int pixelHeight) {
+QImage listImage(const QStringList& lines, int pixelHeight, const QSize& minimumSize) {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(pixelHeight);
     const int lineStep = pixelHeight * 2;
-    QImage image(pixelHeight * 26, lineStep * (static_cast<int>(lines.size()) + 1),
-                 QImage::Format_RGB32);
+    const QSize size(pixelHeight * 26, lineStep * (static_cast<int>(lines.size()) + 1));
+    QImage image(size.expandedTo(minimumSize), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setFont(font);

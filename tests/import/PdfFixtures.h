@@ -31,7 +31,8 @@ public:
     // Resources on the page tree's root, which every page without its own inherits.
     void setInheritedResources(const QPDFObjectHandle& resources);
 
-    QByteArray bytes();
+    // The PDF's bytes; locked with a password to open when one is given.
+    QByteArray bytes(const char* userPassword = nullptr);
     QPDF& pdf();
 
 private:
@@ -44,7 +45,7 @@ private:
 QByteArray typedPdf(const std::vector<QStringList>& pages, int pointSize = 14);
 // A PDF whose single page is nothing but the given image, drawn over the whole A4 page.
 QByteArray scannedPdf(const QImage& page);
-// An image of a typed list, black on white.
-QImage listImage(const QStringList& lines, int pixelHeight);
+// An image of a typed list, black on white; at least `minimumSize` large.
+QImage listImage(const QStringList& lines, int pixelHeight, const QSize& minimumSize = {});
 
 }  // namespace korvane::test

@@ -23,6 +23,10 @@ constexpr double minimumTextHeight = 0.0015;
 constexpr const char* fileNameCharacters =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-.";
 
+// Pauses in the ink at least this wide (in line heights) separate words when a line is re-read.
+constexpr double wideSpace = 0.36;
+constexpr double narrowSpace = 0.26;
+
 // A line is re-read enlarged so that its text is about this tall; LSTM models read best there.
 constexpr double rereadTextHeight = 48.0;
 
@@ -158,7 +162,8 @@ QRect TesseractRecognizer::lineArea(const QImage& grey, const QRect& box) {
 
 std::optional<RecognizedCandidate> TesseractRecognizer::rereadLine(const QImage& grey,
                                                                    const QRect& box,
-                                                                   const InkProfile& ink) {
+                                                                   const InkProfile& ink,
+                                                                   double spaceWidth) {
     const int height = std::max(1, box.height());
     const int margin = std::max(2, height / 4);
     const QRect line = lineArea(grey, box);
@@ -168,7 +173,7 @@ std::optional<RecognizedCandidate> TesseractRecognizer::rereadLine(const QImage&
     const double scale = std::clamp(rereadTextHeight / height, 1.0, 6.0);
     // An underscore is ink, so "_0928_0001" stays one run even where the engine lost the
     // underscore and read two words; the runs are split where a space pauses the ink.
-    const auto runs = ink.runs(std::max(2, height * 36 / 100));
+    const auto runs = ink.runs(std::max(2, static_cast<int>(height * spaceWidth)));
     if (runs.empty()) {
         return std::nullopt;
     }
@@ -185,6 +190,11 @@ std::optional<RecognizedCandidate> TesseractRecognizer::rereadLine(const QImage&
         QString text = reading->string;
         text.remove(QLatin1Char(' '));
         text = ink.restoreUnderscores(text, first, last);
+        // A bullet dash run into the underscore of the name after it.
+        if (text.startsWith(QStringLiteral("-_")) || text.startsWith(QStringLiteral("~_"))) {
+            words.append(QStringLiteral("-"));
+            text = text.mid(1);
+        }
         if (text.isEmpty()) {
             continue;
         }
@@ -226,7 +236,15 @@ std::vector<TextObservation> TesseractRecognizer::recognize(const QImage& image,
             std::optional<RecognizedCandidate> second =
                 kind == RecognitionKind::lineCrop && lines.size() == 1
                     ? readSingleLine(grey, true)
-                    : rereadLine(grey, line.box, ink);
+                    : rereadLine(grey, line.box, ink, wideSpace);
+            if (second && kind == RecognitionKind::wholeImage &&
+                judge.needsSecondReading(second->string)) {
+                // Blurred or small text closes the spaces between names: split at narrower ones.
+                const auto narrower = rereadLine(grey, line.box, ink, narrowSpace);
+                if (narrower && judge.score(narrower->string) > judge.score(second->string)) {
+                    second = narrower;
+                }
+            }
             if (!second) {
                 continue;
             }

@@ -35,7 +35,7 @@ private:
     static QImage enlarged(const QImage& grey, const QRect& crop, double scale);
     static QRect lineArea(const QImage& grey, const QRect& box);
     std::optional<RecognizedCandidate> rereadLine(const QImage& grey, const QRect& box,
-                                                  const InkProfile& ink);
+                                                  const InkProfile& ink, double spaceWidth);
 
     std::unique_ptr<tesseract::TessBaseAPI> m_api;
 };

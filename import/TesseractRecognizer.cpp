@@ -23,6 +23,11 @@ constexpr double minimumTextHeight = 0.0015;
 constexpr const char* fileNameCharacters =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-.";
 
+// Lines of text lower than this (pixels) are read from an enlarged copy of the image, within a
+// size the engine still handles quickly.
+constexpr double smallTextHeight = 24.0;
+constexpr double largestEnlargedImage = 24e6;
+
 // Pauses in the ink at least this wide (in line heights) separate words when a line is re-read.
 constexpr double wideSpace = 0.36;
 constexpr double narrowSpace = 0.26;
@@ -217,10 +222,33 @@ std::vector<TextObservation> TesseractRecognizer::recognize(const QImage& image,
     // A photographed or scanned list is often turned a little; the engine and the underscore
     // check both read level lines better.
     const double slant = kind == RecognitionKind::wholeImage ? textSlant(original) : 0.0;
-    const LevelledImage level =
+    LevelledImage level =
         slant != 0 ? levelled(original, slant) : LevelledImage{original, QTransform()};
+    std::vector<Line> lines = readSparse(level.image);
+    // Small text is read again from an enlarged copy: the engine misreads digits below about
+    // 20 pixels.
+    if (kind == RecognitionKind::wholeImage && !lines.empty()) {
+        std::vector<int> heights;
+        for (const Line& line : lines) {
+            heights.push_back(line.box.height());
+        }
+        std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
+        const int typical = heights[heights.size() / 2];
+        const double factor = typical > 0 ? std::min(3.0, smallTextHeight / typical) : 1.0;
+        const double pixels = static_cast<double>(level.image.width()) * level.image.height();
+        if (factor >= 1.4 && pixels * factor * factor <= largestEnlargedImage) {
+            const QImage enlargedImage = level.image.scaled(
+                qRound(level.image.width() * factor), qRound(level.image.height() * factor),
+                Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            level.toOriginal =
+                QTransform::fromScale(double(level.image.width()) / enlargedImage.width(),
+                                      double(level.image.height()) / enlargedImage.height()) *
+                level.toOriginal;
+            level.image = enlargedImage;
+            lines = readSparse(level.image);
+        }
+    }
     const QImage& grey = level.image;
-    std::vector<Line> lines = readSparse(grey);
     if (judge) {
         for (Line& line : lines) {
             const QString& first = line.candidate.string;

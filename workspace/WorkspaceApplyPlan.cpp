@@ -54,8 +54,7 @@ LightroomMark targetMark(const LightroomMark& current, const CaptureMarkingSetti
     }
     if (settings.color && !(settings.preserveExisting && !current.label.isEmpty())) {
         const std::optional<QString> key = lightroomColorKey(*settings.color);
-        const QString label =
-            key && colorLabels ? colorLabels->value(*key, QString()) : QString();
+        const QString label = key && colorLabels ? colorLabels->value(*key, QString()) : QString();
         if (label.isEmpty()) {
             throw AppFailure(localized("Lightroom Classicのカラー設定を確認してください。"));
         }
@@ -93,8 +92,7 @@ void WorkspaceStore::applyPlan(const CapturePlan& plan, const RunCompletion& don
         const std::optional<PhotoList> list = activeList();
         if (m_editor != plan.editor || !list || list->id != plan.listID ||
             rowNames(*list) != plan.names || list->rule != plan.rule) {
-            throw AppFailure(
-                localized("リストか連携先が変わりました。もう一度実行してください。"));
+            throw AppFailure(localized("リストか連携先が変わりました。もう一度実行してください。"));
         }
         if (plan.editor == PhotoEditor::captureOne) {
             const bool ran = applyInCaptureOne(plan);
@@ -117,8 +115,9 @@ bool WorkspaceStore::applyInCaptureOne(const CapturePlan& plan) {
         // On disk before Capture One is touched, so a run that breaks off can still be undone.
         if (const std::optional<QString> failure =
                 tryCommit([&record](Database& next) { next.captureMarkUndo = record; })) {
-            throw AppFailure(localized("復元記録を保存できないため、Capture Oneの変更を止めました。\n") +
-                             *failure);
+            throw AppFailure(
+                localized("復元記録を保存できないため、Capture Oneの変更を止めました。\n") +
+                *failure);
         }
     }
     m_capture.selectVariants(plan);
@@ -131,15 +130,16 @@ bool WorkspaceStore::applyInCaptureOne(const CapturePlan& plan) {
     const QString summary = settings.markingSummary();
     const QDateTime at = now();
     const ListHistory item =
-        marking ? selectionHistory(
-                      plan, at, localized("Capture Oneで選択・星／カラー付与"),
-                      localized("{0}。{1}。変更した写真{2}枚。変更後の値を照合。", summary,
-                                settings.preserveExisting ? localized("既存の評価を保持")
-                                                          : localized("既存の評価も変更"),
-                                changes))
-                : selectionHistory(
-                      plan, at, localized("Capture Oneで選択"),
-                      localized("選択したバリアントIDを照合して一致を確認。星・カラータグは変更していません。"));
+        marking
+            ? selectionHistory(plan, at, localized("Capture Oneで選択・星／カラー付与"),
+                               localized("{0}。{1}。変更した写真{2}枚。変更後の値を照合。", summary,
+                                         settings.preserveExisting ? localized("既存の評価を保持")
+                                                                   : localized("既存の評価も変更"),
+                                         changes))
+            : selectionHistory(
+                  plan, at, localized("Capture Oneで選択"),
+                  localized(
+                      "選択したバリアントIDを照合して一致を確認。星・カラータグは変更していません。"));
     const std::optional<QString> failure = tryCommit([&](Database& next) {
         appendToList(next, plan.listID, item, at);
         if (record && next.captureMarkUndo && next.captureMarkUndo->id == record->id) {
@@ -147,9 +147,10 @@ bool WorkspaceStore::applyInCaptureOne(const CapturePlan& plan) {
         }
     });
     if (failure) {
-        setError(localized(
-                     "Capture Oneの操作は完了しましたが、履歴を保存できませんでした。復元記録は保持しています。\n") +
-                 *failure);
+        setError(
+            localized(
+                "Capture Oneの操作は完了しましたが、履歴を保存できませんでした。復元記録は保持しています。\n") +
+            *failure);
         return true;
     }
     setStatus(marking ? localized("{0}枚を選択。{1}枚に{2}を反映しました。", plan.names.size(),

@@ -118,8 +118,8 @@ void WorkspaceStore::readSnapshot(PhotoEditor editor, const PhotoList& list) {
             // Kept whole before any test: the apply compares the plan with this answer.
             m_lightroomSnapshot = response;
             if (!response.snapshot) {
-                throw AppFailure(
-                    localized("Lightroom Classicの応答が不完全です。プラグインを確認してください。"));
+                throw AppFailure(localized(
+                    "Lightroom Classicの応答が不完全です。プラグインを確認してください。"));
             }
             finishPreparing(editor, list, *response.snapshot);
         } catch (...) {

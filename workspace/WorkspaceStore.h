@@ -5,9 +5,9 @@
 #include <memory>
 #include <optional>
 
-#include <QList>
 #include <QFuture>
 #include <QFutureWatcher>
+#include <QList>
 #include <QObject>
 #include <QSet>
 #include <QString>

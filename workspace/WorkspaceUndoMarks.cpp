@@ -37,9 +37,9 @@ void WorkspaceStore::undoMarks() {
                 ListHistory item;
                 item.kind = localized("星・カラー変更を元に戻す");
                 item.documentName = record.documentName;
-                item.note = localized(
-                    "直前の変更{0}枚を記録した値に復元。写真の選択は変更していません。",
-                    record.changes.size());
+                item.note =
+                    localized("直前の変更{0}枚を記録した値に復元。写真の選択は変更していません。",
+                              record.changes.size());
                 self->recordUndoOfMarks(record.listID, record.id, PhotoEditor::captureOne, item,
                                         record.changes.size());
             } catch (...) {

@@ -292,8 +292,14 @@ QList<ExtractedName> extractNames(const QString& input, const CompiledRule& rule
     const QString& text = search.text;
     AcceptedNames accepted;
 
-    auto claim = [&](const TextRange& range, QString name, bool needsReview, bool storableOnly) {
-        if (accepted.overlaps(range) || (storableOnly && !isStorableName(name))) {
+    // The name is made only for text nobody claimed yet: a long token spanning a whole line of
+    // names would otherwise be normalised for nothing.
+    auto claim = [&](const TextRange& range, bool needsReview, bool storableOnly) {
+        if (accepted.overlaps(range)) {
+            return;
+        }
+        QString name = normalizeName(text.mid(range.start, range.length));
+        if (storableOnly && !isStorableName(name)) {
             return;
         }
         accepted.accept(
@@ -307,8 +313,7 @@ QList<ExtractedName> extractNames(const QString& input, const CompiledRule& rule
             for (const RegexMatch& match : rule.fullName->matches(
                      text, window.start, window.end(), RegularExpression::Bounds::transparent)) {
                 const TextRange& range = match.range;
-                claim(range, normalizeName(text.mid(range.start, range.length)),
-                      gluedProseAt(text, range.start, range.end()), true);
+                claim(range, gluedProseAt(text, range.start, range.end()), true);
             }
         }
     }
@@ -316,14 +321,12 @@ QList<ExtractedName> extractNames(const QString& input, const CompiledRule& rule
     for (size_t i = 0; i < rule.exactForms.size(); ++i) {
         if (const auto& exact = rule.exactForms[i]) {
             for (const RegexMatch& match : exact->matches(text)) {
-                claim(match.range, normalizeName(text.mid(match.range.start, match.range.length)),
-                      false, true);
+                claim(match.range, false, true);
             }
         }
         if (ocr && rule.lookAlikeForms[i]) {
             for (const RegexMatch& match : rule.lookAlikeForms[i]->matches(text)) {
-                claim(match.range, normalizeName(text.mid(match.range.start, match.range.length)),
-                      true, true);
+                claim(match.range, true, true);
             }
         }
     }
@@ -331,8 +334,7 @@ QList<ExtractedName> extractNames(const QString& input, const CompiledRule& rule
     const bool bareNumbersRun = !(ocr && !lenient);
     if (bareNumbersRun && rule.bareNumbers) {
         for (const RegexMatch& match : rule.bareNumbers->matches(text)) {
-            claim(match.range, normalizeName(text.mid(match.range.start, match.range.length)), true,
-                  true);
+            claim(match.range, true, true);
         }
     }
 
@@ -340,7 +342,7 @@ QList<ExtractedName> extractNames(const QString& input, const CompiledRule& rule
         for (const RegexMatch& match : rule.longToken->matches(text)) {
             const QStringView token = QStringView(text).mid(match.range.start, match.range.length);
             if (isLongTokenName(token)) {
-                claim(match.range, normalizeName(token.toString()), true, false);
+                claim(match.range, true, false);
             }
         }
     }

@@ -22,6 +22,7 @@
 #include "model/records/AppFailure.h"
 #include "model/records/Localization.h"
 #include "platform/AtomicWriter.h"
+#include "platform/SystemError.h"
 
 namespace korvane {
 
@@ -350,7 +351,7 @@ QFuture<LightroomResponse> LightroomExchange::exchange(const LightroomRequest& r
         }
         const QUrl requestFile = child(tokenFolder, requestFileName());
         if (const auto failure = writeFileAtomically(requestFile.toLocalFile(), encoded)) {
-            throw AppFailure(failure->description);
+            throw SystemError(failure->errorNumber, requestFileName());
         }
         startURL = QUrl(startURLPrefix() + token, QUrl::StrictMode);
         if (!startURL.isValid()) {

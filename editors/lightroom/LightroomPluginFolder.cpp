@@ -1,7 +1,6 @@
 #include "editors/lightroom/LightroomPluginFolder.h"
 
 #include <errno.h>
-#include <string.h>
 #include <sys/stat.h>
 
 #include <QDir>
@@ -9,6 +8,7 @@
 
 #include "model/records/AppFailure.h"
 #include "model/records/Localization.h"
+#include "platform/SystemError.h"
 
 namespace korvane {
 
@@ -19,9 +19,9 @@ QString folderUnavailable() {
         "Lightroom連携用フォルダを開けません。プラグインの保存先を選び直してください。");
 }
 
-// The system's own words for why a folder cannot be bookmarked or resolved.
+// Resolving or making a bookmark fails as the system says, like the platform's own call.
 [[noreturn]] void throwSystemError(int errorNumber, const QString& path) {
-    throw AppFailure(path + QStringLiteral(": ") + QString::fromLocal8Bit(::strerror(errorNumber)));
+    throw SystemError(errorNumber, path);
 }
 
 // A real folder at an absolute path; links are not followed, since the bookmark names the folder

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "editors/lightroom/LightroomBridge.h"
+#include "platform/SystemError.h"
 #include "tests/editors/lightroom/LightroomTestSupport.h"
 #include "tests/support/lightroom/FakeLightroomPlugin.h"
 #include "tests/support/platform/ScriptedApplicationLocator.h"
@@ -282,7 +283,7 @@ TEST_F(LightroomBridgeTest, SavesAndResolvesTheFolderBookmark) {
     EXPECT_EQ(folder.resolve(), QUrl::fromLocalFile(chosen));
     // A folder that is not there is not remembered, and the earlier one stays.
     EXPECT_THROW(folder.saveBookmark(QUrl::fromLocalFile(test::testPath(QStringLiteral("absent")))),
-                 AppFailure);
+                 SystemError);
     EXPECT_EQ(preferences->value(LightroomPluginFolder::bookmarkKey()).toByteArray(),
               chosen.toUtf8());
 }

@@ -303,7 +303,7 @@ TEST_F(Exchange, AnAnswerArrivingWhilePollingIsRead) {
 TEST_F(Exchange, TheOpenersFailurePassesThrough) {
     FakeLightroomPlugin plugin(test::parentFolderURL());
     plugin.openFailure = QStringLiteral("refused");
-    EXPECT_EQ(test::outcomeText(runExchange(plugin)), QStringLiteral("other: refused"));
+    EXPECT_EQ(test::outcomeText(runExchange(plugin)), QStringLiteral("refused"));
     EXPECT_TRUE(test::exchangeFolderEntries().isEmpty());
 }
 

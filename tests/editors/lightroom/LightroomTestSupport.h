@@ -13,6 +13,7 @@
 #include "model/records/JsonCoding.h"
 #include "model/records/Localization.h"
 #include "platform/Preferences.h"
+#include "platform/SystemError.h"
 #include "tests/support/TestFolders.h"
 
 namespace korvane::test {
@@ -35,6 +36,8 @@ QString outcomeText(QFuture<T> future) {
         future.waitForFinished();
     } catch (const AppFailure& failure) {
         return failure.message();
+    } catch (const SystemError& failure) {
+        return failure.description();
     } catch (const JsonDecodingError&) {
         return QStringLiteral("decoding error");
     } catch (const std::exception& other) {

@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include "model/records/AppFailure.h"
+
 namespace korvane::test {
 
 QMap<QString, QString> FakeLightroomCatalog::defaultColorLabels() {
@@ -68,8 +70,7 @@ LightroomExchange::Opener FakeLightroomPlugin::opener() {
         promise->start();
         QTimer::singleShot(openDelay, [this, url, promise] {
             if (const std::optional<QString> failure = handle(url)) {
-                promise->setException(
-                    std::make_exception_ptr(std::runtime_error(failure->toStdString())));
+                promise->setException(std::make_exception_ptr(AppFailure(*failure)));
             }
             promise->finish();
         });

@@ -76,7 +76,7 @@ public:
     std::chrono::milliseconds answerDelay{0};
     // The opener itself takes this long to report back.
     std::chrono::milliseconds openDelay{0};
-    // The opener fails with this text.
+    // The opener fails with this text, as an AppFailure (the form the real opener gives).
     std::optional<QString> openFailure;
 
     // What the fake saw: every start URL, every request file's JSON, every token folder.

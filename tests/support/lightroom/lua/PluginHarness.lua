@@ -42,6 +42,7 @@ function Harness.setUp(options)
 		context.parent = options.pluginPath:match("^(.*)/[^/]*$")
 	else
 		context.parent = sh("mktemp -d")
+		context.madeParent = true
 		context.pluginPath = context.parent .. "/Korvane-2.0.lrplugin"
 	end
 	context.exchange = context.parent .. "/.korvane-lightroom-v2"
@@ -57,7 +58,8 @@ function Harness.setUp(options)
 end
 
 function Harness.tearDown(context)
-	if not context.keep and context.parent:match("^/tmp/") then
+	-- Only a folder this harness made itself is removed.
+	if context.madeParent and not context.keep then
 		sh("rm -rf " .. shellQuote(context.parent))
 	end
 end

@@ -133,6 +133,13 @@ public:
     void clearList();
     void undoClear();
 
+    // ---- Import
+
+    void chooseSelectFiles();
+    void chooseJPEGFolder();
+    // Starts reading the items into the active list and returns at once.
+    void importFiles(const QList<QUrl>& items, bool jpegFilesAsNames);
+
     // ---- RAW folder comparison
 
     void compareRawFolder();
@@ -148,6 +155,20 @@ public:
     // `names` none: the active list's row names.
     void copyNames(const std::optional<QStringList>& names, const QString& kind);
     void exportNamesText();
+
+    // ---- Backups, restores and former data
+
+    void exportBackup();
+    void restoreBackup();
+    void restorePreviousSave();
+    void importFormerData();
+
+    // ---- Marking settings and the plug-in
+
+    // The chosen editor's stored settings, or the defaults.
+    CaptureMarkingSettings markingSettings() const;
+    bool saveMarkingSettings(const CaptureMarkingSettings& settings);
+    void saveLightroomPlugin();
 
 signals:
     void dbChanged();
@@ -188,6 +209,7 @@ private:
     std::optional<PhotoList> listWithID(const QUuid& listID) const;
     NamingRule ruleWithoutClient() const;
     QDateTime now() const;
+    void applyImportResult(const PhotoList& started, ImportResult result);
     void storeRawReference(const QUuid& listID, const QUrl& folder,
                            const QList<ReferenceFile>& files);
 

@@ -64,21 +64,21 @@ QByteArray Repository::exportBackup(const Database& database) const {
     return encoded;
 }
 
-Database Repository::restoreBackup(const QByteArray& backup, const Database& current) {
+BackupEnvelope Repository::readBackup(const QByteArray& backup) {
     if (backup.size() > backupByteLimit) {
         throw AppFailure(localized("バックアップが大きすぎます。"));
     }
-    const BackupEnvelope envelope = BackupEnvelope::fromJson(decode(backup));
+    BackupEnvelope envelope = BackupEnvelope::fromJson(decode(backup));
     if (envelope.format != QLatin1StringView(BackupEnvelope::formatName) ||
         envelope.version != BackupEnvelope::currentVersion) {
         throw AppFailure(localized("対応していないバックアップです。"));
     }
-    Database restored = envelope.database.validated();
-    if (makeEncoder().encode(restored.toJson()).size() > databaseByteLimit ||
+    envelope.database = envelope.database.validated();
+    if (makeEncoder().encode(envelope.database.toJson()).size() > databaseByteLimit ||
         envelope.attachments.size() > attachmentCountLimit) {
         throw AppFailure(localized("復元するデータが上限を超えています。"));
     }
-    const QStringList referenced = storedFileNames(restored);
+    const QStringList referenced = storedFileNames(envelope.database);
     const QSet<QString> referencedSet(referenced.begin(), referenced.end());
     const QList<QString> carried = envelope.attachments.keys();
     if (referencedSet != QSet<QString>(carried.begin(), carried.end())) {
@@ -92,6 +92,13 @@ Database Repository::restoreBackup(const QByteArray& backup, const Database& cur
             throw AppFailure(localized("バックアップ内のファイルが上限を超えています。"));
         }
     }
+    return envelope;
+}
+
+Database Repository::restoreBackup(const QByteArray& backup, const Database& current) {
+    const BackupEnvelope envelope = readBackup(backup);
+    Database restored = envelope.database;
+    const QStringList referenced = storedFileNames(restored);
 
     // From here on the store changes; the copies always get fresh names, so nothing that is
     // already stored is overwritten.

@@ -374,7 +374,12 @@ QDateTime legacyDate(const std::optional<QJsonValue>& value) {
                 }
             }
             if (date.isValid() && time.isValid() && number(10) < 24 && number(11) < 60) {
-                return QDateTime(date, time, QTimeZone(offset)).toUTC();
+                // An offset can carry the first or last day out of the years a stored date can
+                // be written in; such a date would only make the final save fail.
+                const QDateTime parsed = QDateTime(date, time, QTimeZone(offset)).toUTC();
+                if (parsed.date().year() >= 1 && parsed.date().year() <= 9999) {
+                    return parsed;
+                }
             }
         }
     }

@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QString>
 
+#include "model/store/BackupEnvelope.h"
 #include "model/store/Database.h"
 #include "platform/AtomicWriter.h"
 
@@ -48,6 +49,9 @@ public:
     // Checks a backup whole, stores its files under new names, keeps a backup of `current` and
     // saves the restored database, which it returns.
     Database restoreBackup(const QByteArray& backup, const Database& current);
+    // Every check of a restore, with nothing written: the envelope with its validated database,
+    // or the failure the restore would stop with.
+    static BackupEnvelope readBackup(const QByteArray& backup);
 
     // The store's JSON form (indented, keys sorted, whole-second UTC dates, Base64 bytes) and
     // its reading, shared by the database and the backups.

@@ -6,7 +6,10 @@
 #include <leptonica/allheaders.h>
 #include <tesseract/baseapi.h>
 #include <tesseract/resultiterator.h>
+
 #include <QPainter>
+#include "import/Deskew.h"
+#include "import/InkProfile.h"
 
 namespace korvane {
 
@@ -130,55 +133,6 @@ std::optional<RecognizedCandidate> TesseractRecognizer::readSingleLine(const QIm
     return result;
 }
 
-namespace {
-
-// Where the words of a line are: runs of columns that carry ink, split where the ink pauses for
-// longer than a space is wide. An underscore is ink, so "_0928_0001" stays one run even where
-// the engine loses the underscore and reads two words.
-std::vector<std::pair<int, int>> inkRuns(const QImage& grey, const QRect& area, int minimumGap) {
-    int histogram[256] = {};
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        const uchar* row = grey.constScanLine(y);
-        for (int x = area.left(); x <= area.right(); ++x) {
-            ++histogram[row[x]];
-        }
-    }
-    const int background =
-        static_cast<int>(std::max_element(histogram, histogram + 256) - histogram);
-    int farthest = 0;
-    for (int value = 0; value < 256; ++value) {
-        if (histogram[value] > 0) {
-            farthest = std::max(farthest, std::abs(value - background));
-        }
-    }
-    const int threshold = std::max(24, farthest / 2);
-    std::vector<std::pair<int, int>> runs;
-    int runStart = -1;
-    int lastInk = -1;
-    for (int x = area.left(); x <= area.right(); ++x) {
-        bool ink = false;
-        for (int y = area.top(); y <= area.bottom() && !ink; ++y) {
-            ink = std::abs(grey.constScanLine(y)[x] - background) > threshold;
-        }
-        if (!ink) {
-            continue;
-        }
-        if (runStart < 0) {
-            runStart = x;
-        } else if (x - lastInk - 1 >= minimumGap) {
-            runs.emplace_back(runStart, lastInk);
-            runStart = x;
-        }
-        lastInk = x;
-    }
-    if (runStart >= 0) {
-        runs.emplace_back(runStart, lastInk);
-    }
-    return runs;
-}
-
-}  // namespace
-
 QImage TesseractRecognizer::enlarged(const QImage& grey, const QRect& crop, double scale) {
     const int pad = static_cast<int>(std::ceil(rereadTextHeight / 2));
     const QSize scaled(std::max(1, static_cast<int>(crop.width() * scale)),
@@ -194,18 +148,27 @@ QImage TesseractRecognizer::enlarged(const QImage& grey, const QRect& crop, doub
     return canvas;
 }
 
-std::optional<RecognizedCandidate> TesseractRecognizer::rereadLine(const QImage& grey,
-                                                                   const QRect& box) {
+QRect TesseractRecognizer::lineArea(const QImage& grey, const QRect& box) {
     const int height = std::max(1, box.height());
     const int margin = std::max(2, height / 4);
     // The engine's box leaves out an underscore it did not read, and names start with one.
     const int reach = std::max(4, height);
-    const QRect line = box.adjusted(-reach, -margin, reach, margin).intersected(grey.rect());
+    return box.adjusted(-reach, -margin, reach, margin).intersected(grey.rect());
+}
+
+std::optional<RecognizedCandidate> TesseractRecognizer::rereadLine(const QImage& grey,
+                                                                   const QRect& box,
+                                                                   const InkProfile& ink) {
+    const int height = std::max(1, box.height());
+    const int margin = std::max(2, height / 4);
+    const QRect line = lineArea(grey, box);
     if (line.isEmpty()) {
         return std::nullopt;
     }
     const double scale = std::clamp(rereadTextHeight / height, 1.0, 6.0);
-    const auto runs = inkRuns(grey, line, std::max(2, height * 3 / 10));
+    // An underscore is ink, so "_0928_0001" stays one run even where the engine lost the
+    // underscore and read two words; the runs are split where a space pauses the ink.
+    const auto runs = ink.runs(std::max(2, height * 36 / 100));
     if (runs.empty()) {
         return std::nullopt;
     }
@@ -221,6 +184,7 @@ std::optional<RecognizedCandidate> TesseractRecognizer::rereadLine(const QImage&
         }
         QString text = reading->string;
         text.remove(QLatin1Char(' '));
+        text = ink.restoreUnderscores(text, first, last);
         if (text.isEmpty()) {
             continue;
         }
@@ -239,26 +203,48 @@ std::vector<TextObservation> TesseractRecognizer::recognize(const QImage& image,
     if (image.isNull() || image.width() < 1 || image.height() < 1) {
         throw RecognitionError("The text recognition engine was given an empty image.");
     }
-    const QImage grey = greyOnWhite(image);
+    const QImage original = greyOnWhite(image);
+    // A photographed or scanned list is often turned a little; the engine and the underscore
+    // check both read level lines better.
+    const double slant = kind == RecognitionKind::wholeImage ? textSlant(original) : 0.0;
+    const LevelledImage level =
+        slant != 0 ? levelled(original, slant) : LevelledImage{original, QTransform()};
+    const QImage& grey = level.image;
     std::vector<Line> lines = readSparse(grey);
     if (judge) {
         for (Line& line : lines) {
-            if (!judge.needsSecondReading(line.candidate.string)) {
+            const QString& first = line.candidate.string;
+            const InkProfile ink(grey, lineArea(grey, line.box));
+            const QRect area = lineArea(grey, line.box);
+            // The ink shows more underscores than the reading has: one was lost.
+            const bool lostUnderscore =
+                static_cast<qsizetype>(ink.underscores(area.left(), area.right()).size()) >
+                first.count(QLatin1Char('_'));
+            if (!lostUnderscore && !judge.needsSecondReading(first)) {
                 continue;
             }
             std::optional<RecognizedCandidate> second =
-                kind == RecognitionKind::lineCrop && lines.size() == 1 ? readSingleLine(grey, true)
-                                                                       : rereadLine(grey, line.box);
-            if (second && judge.score(second->string) > judge.score(line.candidate.string)) {
+                kind == RecognitionKind::lineCrop && lines.size() == 1
+                    ? readSingleLine(grey, true)
+                    : rereadLine(grey, line.box, ink);
+            if (!second) {
+                continue;
+            }
+            const int before = judge.score(first);
+            const int after = judge.score(second->string);
+            if (after > before ||
+                (lostUnderscore && after == before && after > 0 &&
+                 second->string.count(QLatin1Char('_')) > first.count(QLatin1Char('_')))) {
                 line.candidate = *second;
             }
         }
     }
-    const double width = grey.width();
-    const double height = grey.height();
+    const double width = original.width();
+    const double height = original.height();
     std::vector<TextObservation> observations;
     observations.reserve(lines.size());
-    for (const Line& line : lines) {
+    for (Line& line : lines) {
+        line.box = level.toOriginal.mapRect(line.box).intersected(original.rect());
         TextObservation observation;
         const double x = line.box.x() / width;
         const double w = (line.box.width()) / width;

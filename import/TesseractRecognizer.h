@@ -10,6 +10,8 @@ class TessBaseAPI;
 
 namespace korvane {
 
+class InkProfile;
+
 // Tesseract 5 with the LSTM engine, English, no dictionaries: the nearest equivalent of an
 // accurate recogniser without language correction. Whole images are read as sparse text; a line
 // that the caller's judge finds doubtful is read again on its own as a single line restricted to
@@ -31,7 +33,9 @@ private:
     std::vector<Line> readSparse(const QImage& grey);
     std::optional<RecognizedCandidate> readSingleLine(const QImage& grey, bool fileNameCharacters);
     static QImage enlarged(const QImage& grey, const QRect& crop, double scale);
-    std::optional<RecognizedCandidate> rereadLine(const QImage& grey, const QRect& box);
+    static QRect lineArea(const QImage& grey, const QRect& box);
+    std::optional<RecognizedCandidate> rereadLine(const QImage& grey, const QRect& box,
+                                                  const InkProfile& ink);
 
     std::unique_ptr<tesseract::TessBaseAPI> m_api;
 };

@@ -131,6 +131,10 @@ TEST(CaptureOneMarks, ReadFailureRows) {
         c.arrange(*f.capture);
         EXPECT_EQ(failureOf([&] { f.bridge.readMarks(ids({"v1", "v2"}), snapshot); }), c.thrown);
         EXPECT_EQ(f.capture->sentKinds(), ids({"mark_read"}));
+        // Reading writes nothing.
+        for (const SimVariant& variant : f.capture->document()->variants) {
+            EXPECT_EQ(std::pair(variant.rating, variant.colorTag), std::pair(0, 0));
+        }
     }
     // A photo the snapshot has but the request names wrongly.
     CaptureOneFixture f;

@@ -101,6 +101,13 @@ TEST(CaptureOneScriptRunner, RefusesBeforeRunningAndWhenScriptsCannotBeMade) {
     EXPECT_TRUE(capture->sent.isEmpty());
 
     capture->setRunning(true);
+    capture->automationAllowed = false;
+    EXPECT_EQ(
+        failureOf([&] { bridge.runScript(CaptureOneScripts::snapshot()); }),
+        QStringLiteral("Capture Oneのオートメーション許可が必要です。システム設定 → "
+                       "プライバシーとセキュリティ → オートメーションで、この販売版からCapture "
+                       "Oneへの操作を許可してください。アクセシビリティの許可は使いません。"));
+    capture->automationAllowed = true;
     capture->scriptsCreatable = false;
     EXPECT_EQ(failureOf([&] { bridge.runScript(CaptureOneScripts::snapshot()); }),
               QStringLiteral("Capture Oneとの連携を準備できません。リストのコピーは使えます。"));

@@ -5,6 +5,8 @@
 #include <memory>
 #include <optional>
 
+#include <QFuture>
+#include <QFutureWatcher>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -170,6 +172,18 @@ public:
     bool saveMarkingSettings(const CaptureMarkingSettings& settings);
     void saveLightroomPlugin();
 
+    // ---- Selections in the photo editor
+
+    // Reads what the chosen editor shows and selects the list's photos there, at once when
+    // every name has a photo of its own, else after the plan waits in `capturePlan`.
+    void prepareSelection();
+    // The plan sheet's confirmation, with the sheet's copy of the plan.
+    void selectPlan(const CapturePlan& plan);
+    QString selectButtonTitle() const;
+    QString editorHint() const;
+    bool canUndoMarks() const;
+    void undoMarks();
+
 signals:
     void dbChanged();
     void tabChanged();
@@ -209,6 +223,31 @@ private:
     std::optional<PhotoList> listWithID(const QUuid& listID) const;
     NamingRule ruleWithoutClient() const;
     QDateTime now() const;
+    // How a selection run ended. `cancelled`: the photographer stopped it, with no message.
+    struct RunOutcome {
+        enum class Kind { done, failed, cancelled };
+        Kind kind = Kind::done;
+        QString message;
+    };
+    using RunCompletion = std::function<void(const RunOutcome&)>;
+
+    void readSnapshot(PhotoEditor editor, const PhotoList& list);
+    void finishPreparing(PhotoEditor editor, const PhotoList& list,
+                         const CaptureSnapshot& snapshot);
+    // Calls `done` exactly once, at once or after the editor answered.
+    void applyPlan(const CapturePlan& plan, const RunCompletion& done);
+    // False when the photographer cancelled.
+    bool applyInCaptureOne(const CapturePlan& plan);
+    void applyInLightroom(const CapturePlan& plan, const RunCompletion& done);
+    // Asks before a marking run replaces an undo record whose run did not finish; false to stop.
+    bool confirmReplacingUnfinishedRecord(PhotoEditor editor,
+                                          const CaptureMarkingSettings& settings);
+    void recordUndoOfMarks(const QUuid& listID, const QUuid& recordID, PhotoEditor editor,
+                           const ListHistory& item, qsizetype changes);
+    // Runs `done` on this thread once the future finished, unless the store is gone by then.
+    template <typename T>
+    void whenFinished(const QFuture<T>& future, std::function<void(QFuture<T>)> done);
+
     void applyImportResult(const PhotoList& started, ImportResult result);
     void storeRawReference(const QUuid& listID, const QUrl& folder,
                            const QList<ReferenceFile>& files);
@@ -237,5 +276,15 @@ private:
     std::optional<LightroomResponse> m_lightroomSnapshot;
     std::optional<DeletedClient> m_deletedClient;
 };
+
+template <typename T>
+void WorkspaceStore::whenFinished(const QFuture<T>& future, std::function<void(QFuture<T>)> done) {
+    auto* watcher = new QFutureWatcher<T>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [watcher, done = std::move(done)] {
+        watcher->deleteLater();
+        done(watcher->future());
+    });
+    watcher->setFuture(future);
+}
 
 }  // namespace korvane

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QFile>
 
+#include "editors/lightroom/LightroomPluginFolder.h"
 #include "import/FolderListing.h"
 #include "model/records/JsonCoding.h"
 #include "model/records/Localization.h"
@@ -15,7 +16,8 @@ StoreHarness::StoreHarness()
     : scanFolder(&ImportService::scanFolder),
       importItems([](const QList<QUrl>& items, const NamingRule& rule, bool jpegFilesAsNames) {
           return ImportService::importItems(items, rule, jpegFilesAsNames);
-      }) {
+      }),
+      lightroomPlugin(QUrl::fromLocalFile(lightroomFolder())) {
     // The store's texts are checked as written, in Japanese.
     standardPreferences()->setValue(QString::fromLatin1(interfaceLanguageKey),
                                     QStringLiteral("ja"));
@@ -45,6 +47,8 @@ WorkspaceServices StoreHarness::services() const {
     services.pluginSource = makeFolderPluginSource(testPath("plugin-source"));
     services.scanFolder = scanFolder;
     services.importItems = importItems;
+    services.captureOneHost = captureOne;
+    services.applicationLocator = captureOne->locator();
     return services;
 }
 
@@ -52,6 +56,22 @@ WorkspaceStore& StoreHarness::makeStore(const std::optional<QString>& root) {
     m_store.reset();
     m_store = std::make_unique<WorkspaceStore>(root, services());
     return *m_store;
+}
+
+QString StoreHarness::lightroomFolder() {
+    return testPath(QStringLiteral("lightroom"));
+}
+
+void StoreHarness::startLightroom() {
+    const QString identifier = LightroomBridge::applicationIdentifier();
+    captureOne->locator()->running.insert(identifier);
+    captureOne->locator()->installed.insert(
+        identifier,
+        {QStringLiteral("/Applications/Lightroom Classic.app"), QStringLiteral("13.1")});
+    lightroomPlugin.attach(*captureOne->locator());
+    writeTestFile(QStringLiteral("lightroom/Korvane-2.0.lrplugin/Info.lua"), "return {}");
+    standardPreferences()->setValue(LightroomPluginFolder::bookmarkKey(),
+                                    lightroomFolder().toUtf8());
 }
 
 QString StoreHarness::storeRoot() {

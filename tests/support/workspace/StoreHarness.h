@@ -6,6 +6,8 @@
 #include <QString>
 
 #include "platform/Preferences.h"
+#include "tests/support/capture_one/SimulatedCaptureOne.h"
+#include "tests/support/lightroom/FakeLightroomPlugin.h"
 #include "tests/support/services/ScriptedPanels.h"
 #include "tests/support/services/ServiceDoubles.h"
 #include "workspace/WorkspaceServices.h"
@@ -35,6 +37,10 @@ public:
 
     void finish();
 
+    // Lightroom Classic running, with the fake plug-in saved into `lightroomFolder()`.
+    void startLightroom();
+    static QString lightroomFolder();
+
     std::shared_ptr<ScriptedPanels> panels = std::make_shared<ScriptedPanels>();
     std::shared_ptr<MemoryPasteboard> pasteboard = std::make_shared<MemoryPasteboard>();
     std::shared_ptr<RecordingDesktop> desktop = std::make_shared<RecordingDesktop>();
@@ -45,6 +51,9 @@ public:
     std::shared_ptr<Preferences> preferences = makeMemoryPreferences();
     FolderScanner scanFolder;
     ImportRunner importItems;
+    // Both editors are found through the simulated Capture One's locator.
+    std::shared_ptr<SimulatedCaptureOne> captureOne = std::make_shared<SimulatedCaptureOne>();
+    FakeLightroomPlugin lightroomPlugin;
 
 private:
     std::unique_ptr<WorkspaceStore> m_store;

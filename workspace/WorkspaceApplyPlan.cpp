@@ -110,8 +110,10 @@ bool WorkspaceStore::applyInCaptureOne(const CapturePlan& plan) {
     if (!confirmReplacingUnfinishedRecord(PhotoEditor::captureOne, settings)) {
         return false;
     }
-    const std::optional<CaptureMarkUndo> record = m_capture.prepareMarkUndo(plan, settings);
+    std::optional<CaptureMarkUndo> record = m_capture.prepareMarkUndo(plan, settings);
     if (record) {
+        // Stamped by the store's whole-second clock, so the published record equals the stored.
+        record->createdAt = now();
         // On disk before Capture One is touched, so a run that breaks off can still be undone.
         if (const std::optional<QString> failure =
                 tryCommit([&record](Database& next) { next.captureMarkUndo = record; })) {

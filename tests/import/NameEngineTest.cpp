@@ -114,6 +114,12 @@ TEST(NameEngine, JapaneseProseAndListNumbersDoNotGlueToNames) {
         {u"料金は15000円です", camera, false, true, {}},
         {u"2023年", camera, false, true, {}},
         {u"0928_0001を", date, false, true, {{u"_0928_0001", true}}},
+        // Within one rule, only the number parts with a separator may touch Japanese script.
+        {u"2023年と0928_0001",
+         rule(NameProfile::custom, QStringLiteral("A####, _####_####")),
+         false,
+         true,
+         {{u"_0928_0001", true}}},
         {u"_0928_0001jpgと", date, true, false, {{u"_0928_0001", false}}},
         // Punctuation was never part of a name, so it does not call for review.
         {u"IMG_0001.jpg。", camera, false, true, {{u"IMG_0001", false}}},

@@ -69,7 +69,9 @@ void StoreHarness::startLightroom() {
         identifier,
         {QStringLiteral("/Applications/Lightroom Classic.app"), QStringLiteral("13.1")});
     lightroomPlugin.attach(*captureOne->locator());
-    writeTestFile(QStringLiteral("lightroom/Korvane-2.0.lrplugin/Info.lua"), "return {}");
+    if (!QFile::exists(lightroomFolder() + QStringLiteral("/Korvane-2.0.lrplugin/Info.lua"))) {
+        writeTestFile(QStringLiteral("lightroom/Korvane-2.0.lrplugin/Info.lua"), "return {}");
+    }
     standardPreferences()->setValue(LightroomPluginFolder::bookmarkKey(),
                                     lightroomFolder().toUtf8());
 }

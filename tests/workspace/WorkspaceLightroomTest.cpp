@@ -149,6 +149,15 @@ TEST_F(LightroomSelection, refusalsBeforeAndAfterTheApplyRequest) {
     EXPECT_EQ(error(), QStringLiteral("Lightroom Classicの選択結果を確認できません。"));
     ASSERT_TRUE(store().db().lightroomUndo.has_value());
     EXPECT_FALSE(store().db().lightroomUndo->completed);
+
+    // That record is the only way back; a new run asks before it would replace it.
+    const QUuid unfinished = store().db().lightroomUndo->id;
+    harness.panels->expectAlert(Panels::firstButtonResponse + 1);
+    store().setError(std::nullopt);
+    store().prepareSelection();
+    EXPECT_FALSE(store().busy());
+    EXPECT_FALSE(store().error().has_value());
+    EXPECT_EQ(store().db().lightroomUndo->id, unfinished);
 }
 
 }  // namespace

@@ -1,8 +1,5 @@
 #include "model/store/LegacyImport.h"
 
-#include <cmath>
-#include <limits>
-
 #include <QFileInfo>
 #include <QHash>
 #include <QJsonArray>
@@ -41,30 +38,30 @@ std::optional<bool> boolAt(const QJsonObject& object, QLatin1StringView key) {
     return value.isBool() ? std::optional<bool>(value.toBool()) : std::nullopt;
 }
 
-std::optional<qint64> wholeNumberAt(const QJsonObject& object, QLatin1StringView key) {
+// Numbers are read as the store reads its own, so a whole number keeps every digit a stored page
+// can hold, and a value the store would refuse is taken as mistyped here.
+template <typename Read>
+auto storedNumberAt(const QJsonObject& object, QLatin1StringView key, Read read)
+    -> std::optional<decltype(read(QJsonValue()))> {
     const QJsonValue value = object.value(key);
     if (!value.isDouble()) {
         return std::nullopt;
     }
-    const double number = value.toDouble();
-    if (!std::isfinite(number) || number != std::floor(number) || std::fabs(number) > 9.0e15) {
+    try {
+        return read(value);
+    } catch (const JsonDecodingError&) {
         return std::nullopt;
     }
-    return static_cast<qint64>(number);
 }
 
-// A confidence has to be representable as a finite 32-bit float to be stored at all; a value
-// that would overflow counts as absent rather than failing the final save.
+std::optional<qint64> wholeNumberAt(const QJsonObject& object, QLatin1StringView key) {
+    return storedNumberAt(object, key, json::readInteger);
+}
+
+// A confidence has to be a finite 32-bit float to be stored at all; one that overflows counts as
+// absent rather than failing the final save.
 std::optional<float> confidenceAt(const QJsonObject& object, QLatin1StringView key) {
-    const QJsonValue value = object.value(key);
-    if (!value.isDouble()) {
-        return std::nullopt;
-    }
-    const double number = value.toDouble();
-    if (!std::isfinite(number) || std::fabs(number) > std::numeric_limits<float>::max()) {
-        return std::nullopt;
-    }
-    return static_cast<float>(number);
+    return storedNumberAt(object, key, json::readFloat);
 }
 
 std::optional<QJsonValue> valueAt(const QJsonObject& object, QLatin1StringView key) {

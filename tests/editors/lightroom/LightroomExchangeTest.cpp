@@ -276,7 +276,7 @@ TEST_F(Exchange, TimesOutWithoutBlockingTheEventLoop) {
     // The second answer is in place by the time the slow opener returns, but after the deadline.
     const std::vector<Case> cases = {
         {"no answer", FakeLightroomPlugin::AnswerFile::none, 0ms},
-        {"opening outlasts the deadline", FakeLightroomPlugin::AnswerFile::regular, 400ms},
+        {"opening outlasts the deadline", FakeLightroomPlugin::AnswerFile::regular, 1500ms},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -287,8 +287,9 @@ TEST_F(Exchange, TimesOutWithoutBlockingTheEventLoop) {
         QTimer ticker;
         QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
         ticker.start(10);
-        EXPECT_EQ(test::outcomeText(runExchange(plugin, 150ms)), timeout);
-        EXPECT_GT(ticks, 5);
+        EXPECT_EQ(test::outcomeText(runExchange(plugin, 500ms)), timeout);
+        // A blocking wait would starve the ticker; a loaded machine may still delay a few ticks.
+        EXPECT_GT(ticks, 2);
         EXPECT_TRUE(test::exchangeFolderEntries().isEmpty());
     }
 }

@@ -1,4 +1,6 @@
 #include <functional>
+#include <limits>
+#include <optional>
 
 #include <unistd.h>
 
@@ -189,6 +191,45 @@ TEST_F(LegacyImportTest, FormerRules) {
     EXPECT_EQ(rule(R"({"templates": ["A_###", "B@@"]})").templates, QStringLiteral("A_###\nB@@"));
     EXPECT_TRUE(rule(R"({"caseSensitive": "no"})").caseSensitive);
     EXPECT_FALSE(rule(R"({"caseSensitive": false})").caseSensitive);
+}
+
+// Former numbers are taken as the store itself reads them: whole numbers exactly, at any size a
+// stored page can hold, and a confidence whenever it is a finite 32-bit float.
+TEST_F(LegacyImportTest, FormerRecordNumbers) {
+    const struct {
+        const char* json;
+        qint64 page;
+        std::optional<float> confidence;
+    } cases[] = {
+        {"2", 2, 2.0f},
+        {"2.0", 2, 2.0f},
+        {"1e16", 10'000'000'000'000'000, 1e16f},
+        {"1152921504606846976", 1'152'921'504'606'846'976, 0x1p60f},
+        {"1.5", 1, 1.5f},
+        {"3.4028235677973362e38", 1, std::numeric_limits<float>::max()},
+        {"1e39", 1, std::nullopt},
+        {"\"2\"", 1, std::nullopt},
+        {"true", 1, std::nullopt},
+    };
+    QByteArray records;
+    for (const auto& test : cases) {
+        records += QByteArray(records.isEmpty() ? "" : ",") +
+                   "{\"text\": \"r\", \"page\": " + test.json + ", \"confidence\": " + test.json +
+                   "}";
+    }
+    QDir().mkpath(formerFolder());
+    test::putFile(formerFolder() + QStringLiteral("/案件と設定.json"),
+                  R"({"schema": 1, "clients": [], "projects": [{"id": "p", "title": "t",
+                      "entries": [], "sources": [{"id": "s", "records": [)" +
+                      records + "]}]}]}");
+    Repository repository(storeRoot());
+    const LegacyImportResult result = runImport(repository, Database{});
+    const QList<TextRecord>& read = result.lists.value(0).sources.value(0).records;
+    ASSERT_EQ(read.size(), std::size(cases));
+    for (qsizetype index = 0; index < read.size(); ++index) {
+        EXPECT_EQ(read[index].page, cases[index].page) << cases[index].json;
+        EXPECT_EQ(read[index].confidence, cases[index].confidence) << cases[index].json;
+    }
 }
 
 TEST_F(LegacyImportTest, FormerDates) {

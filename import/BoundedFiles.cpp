@@ -36,9 +36,14 @@ std::optional<QByteArray> fileSystemPath(const QUrl& url) {
     if (url.scheme() != QStringLiteral("file")) {
         return std::nullopt;
     }
-    const QByteArray path = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toUtf8());
+    QByteArray path = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toUtf8());
     if (path.isEmpty() || path.contains('\0')) {
         return std::nullopt;
+    }
+    // A trailing slash makes the system resolve a link in the last component, so "link/" would
+    // pass a no-follow check as the folder it points to.
+    while (path.size() > 1 && path.endsWith('/')) {
+        path.chop(1);
     }
     return path;
 }

@@ -6,13 +6,17 @@ namespace {
 
 class SystemClock final : public Clock {
 public:
-    QDateTime now() const override { return wholeSeconds(QDateTime::currentDateTimeUtc()); }
+    QDateTime now() const override { return currentTimeInWholeSeconds(); }
 };
 
 }  // namespace
 
 std::shared_ptr<Clock> makeSystemClock() {
     return std::make_shared<SystemClock>();
+}
+
+QDateTime currentTimeInWholeSeconds() {
+    return wholeSeconds(QDateTime::currentDateTimeUtc());
 }
 
 QDateTime wholeSeconds(const QDateTime& time) {

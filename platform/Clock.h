@@ -18,4 +18,7 @@ std::shared_ptr<Clock> makeSystemClock();
 // Drops the milliseconds of a time, so a stamp equals its stored and re-read form.
 QDateTime wholeSeconds(const QDateTime& time);
 
+// The current UTC time in whole seconds, for records stamped where no clock is handed in.
+QDateTime currentTimeInWholeSeconds();
+
 }  // namespace korvane

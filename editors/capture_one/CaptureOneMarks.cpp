@@ -5,6 +5,7 @@
 #include "model/records/AppFailure.h"
 #include "model/records/Localization.h"
 #include "platform/UnicodeText.h"
+#include "platform/Clock.h"
 
 namespace korvane {
 
@@ -128,7 +129,7 @@ std::optional<CaptureMarkUndo> CaptureOneBridge::prepareMarkUndo(
     record.documentID = plan.snapshot.documentID;
     record.documentName = plan.snapshot.documentName;
     record.collectionID = plan.snapshot.collectionID;
-    record.createdAt = QDateTime::currentDateTimeUtc();
+    record.createdAt = currentTimeInWholeSeconds();
     record.completed = false;
     record.changes = changes;
     record.validate();

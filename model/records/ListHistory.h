@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUuid>
+#include "platform/Clock.h"
 
 namespace korvane {
 
@@ -15,7 +16,7 @@ namespace korvane {
 // set. The three snapshot fields are present only for a selection in a photo editor.
 struct ListHistory {
     QUuid id = QUuid::createUuid();
-    QDateTime at = QDateTime::currentDateTimeUtc();
+    QDateTime at = currentTimeInWholeSeconds();
     QString kind;
     QStringList names;
     std::optional<QString> documentName;

@@ -15,6 +15,7 @@
 #include "model/records/RawReference.h"
 #include "model/records/ReturnFormat.h"
 #include "model/records/SelectionSource.h"
+#include "platform/Clock.h"
 
 namespace korvane {
 
@@ -28,9 +29,9 @@ struct PhotoList {
     QString clientName = localized("標準");
     NamingRule rule;
     ReturnFormat returnFormat = ReturnFormat::jpeg;
-    QDateTime createdAt = QDateTime::currentDateTimeUtc();
-    QDateTime updatedAt = QDateTime::currentDateTimeUtc();
-    QDateTime lastOpenedAt = QDateTime::currentDateTimeUtc();
+    QDateTime createdAt = currentTimeInWholeSeconds();
+    QDateTime updatedAt = currentTimeInWholeSeconds();
+    QDateTime lastOpenedAt = currentTimeInWholeSeconds();
     bool archived = false;
     QList<NameEntry> entries;
     QList<SelectionSource> sources;

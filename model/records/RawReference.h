@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include "platform/Clock.h"
 
 namespace korvane {
 
@@ -20,7 +21,7 @@ struct ReferenceFile {
 // The listing of a RAW folder kept with a list.
 struct RawReference {
     QString folderName;  // the last path component of the listed folder
-    QDateTime checkedAt = QDateTime::currentDateTimeUtc();
+    QDateTime checkedAt = currentTimeInWholeSeconds();
     QList<ReferenceFile> files;  // in listing order
 
     static RawReference fromJson(const QJsonObject& object);

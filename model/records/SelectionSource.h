@@ -10,6 +10,7 @@
 #include <QUuid>
 
 #include "model/records/TextRecord.h"
+#include "platform/Clock.h"
 
 namespace korvane {
 
@@ -23,7 +24,7 @@ struct SelectionSource {
     std::optional<QString> storedFile;
     QList<TextRecord> records;
     QStringList notices;  // already localised
-    QDateTime importedAt = QDateTime::currentDateTimeUtc();
+    QDateTime importedAt = currentTimeInWholeSeconds();
 
     static SelectionSource fromJson(const QJsonObject& object);
     QJsonObject toJson() const;

@@ -7,6 +7,7 @@
 #include "model/store/BackupEnvelope.h"
 #include "model/store/Repository.h"
 #include "model/store/StoreFiles.h"
+#include "platform/Clock.h"
 
 namespace korvane {
 
@@ -54,7 +55,7 @@ QByteArray Repository::exportBackup(const Database& database) const {
     }
     envelope.format = QString::fromLatin1(BackupEnvelope::formatName);
     envelope.version = BackupEnvelope::currentVersion;
-    envelope.createdAt = QDateTime::currentDateTimeUtc();
+    envelope.createdAt = currentTimeInWholeSeconds();
     envelope.database = database;
     const QByteArray encoded = makeEncoder().encode(envelope.toJson());
     if (encoded.size() > backupByteLimit) {

@@ -17,6 +17,7 @@
 #include "model/store/Repository.h"
 #include "model/store/StoreFiles.h"
 #include "platform/UnicodeText.h"
+#include "platform/Clock.h"
 
 namespace korvane {
 
@@ -213,7 +214,7 @@ private:
         }
         SelectionSource source;
         source.id = QUuid::createUuid();
-        source.importedAt = QDateTime::currentDateTimeUtc();
+        source.importedAt = currentTimeInWholeSeconds();
         source.label =
             textAt(former, QLatin1StringView("label")).value_or(localized("以前の取り込み"));
         source.kind = textAt(former, QLatin1StringView("kind")).value_or(QStringLiteral("text"));
@@ -380,7 +381,7 @@ QDateTime legacyDate(const std::optional<QJsonValue>& value) {
             }
         }
     }
-    return QDateTime::currentDateTimeUtc();
+    return currentTimeInWholeSeconds();
 }
 
 LegacyImportResult importLegacyData(const QUrl& folder, Repository& repository,

@@ -194,6 +194,8 @@ TEST_F(BoundedFiles, ChecksForARealLocalFolder) {
         QString failure;
     } cases[] = {
         {fileUrl(link), notFolder},
+        {fileUrl(link + u'/'), notFolder},
+        {fileUrl(link + QStringLiteral("//")), notFolder},
         {fileUrl(file), notFolder},
         {fileUrl(test::testPath(QStringLiteral("missing"))), notFolder},
         {QUrl(QStringLiteral("file://server") + folder),

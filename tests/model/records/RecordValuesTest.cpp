@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/Clock.h"
+
 #include "model/records/AppFailure.h"
 #include "model/records/Client.h"
 #include "model/records/NameRow.h"
@@ -25,7 +27,8 @@ const QString decomposed = QStringLiteral("Cafe\u0301");
 
 TEST(RecordValues, NewRecordsTakeTheirDefaults) {
     useLanguage("ja");
-    const QDateTime before = QDateTime::currentDateTimeUtc();
+    // Stamps are whole seconds, as they are stored.
+    const QDateTime before = wholeSeconds(QDateTime::currentDateTimeUtc());
     const PhotoList list;
     const QDateTime after = QDateTime::currentDateTimeUtc();
 
@@ -36,6 +39,7 @@ TEST(RecordValues, NewRecordsTakeTheirDefaults) {
     EXPECT_EQ(list.returnFormat, ReturnFormat::jpeg);
     for (const QDateTime& date : {list.createdAt, list.updatedAt, list.lastOpenedAt}) {
         EXPECT_TRUE(before <= date && date <= after);
+        EXPECT_EQ(date.time().msec(), 0);
     }
     EXPECT_FALSE(list.archived);
     EXPECT_TRUE(list.entries.isEmpty() && list.sources.isEmpty() && list.history.isEmpty());

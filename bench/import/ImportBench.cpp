@@ -2,9 +2,10 @@
 // and a 20-page scan of the same pages (each page one 200 dpi image) and prints the time per
 // page; then the floor, each page rendered as the import renders it plus one sparse-text pass of
 // the engine over it; then the scanned PDF's ratio (import / floor), and last `ratio: X` for the
-// typed PDF.
+// typed PDF, both in processor time.
 
 #include <cstdio>
+#include <ctime>
 #include <random>
 
 #include <benchmark/benchmark.h>
@@ -92,29 +93,52 @@ QByteArray scannedPdf(const QByteArray& typed) {
     return bytes;
 }
 
-// Seconds per page of importing the PDF as the application does.
-double importSeconds(const QString& path, int pages) {
-    QElapsedTimer timer;
-    timer.start();
-    const ImportResult result =
-        ImportService::importItems({QUrl::fromLocalFile(path)}, NamingRule{}, false);
-    const double seconds = timer.nsecsElapsed() / 1e9 / pages;
-    std::printf("  %lld names, %lld notices\n", static_cast<long long>(result.entries.size()),
-                static_cast<long long>(result.sources.front().notices.size()));
-    return seconds;
+// Wall-clock and processor seconds; the ratios use processor time, which other work on a busy
+// machine disturbs far less.
+struct Cost {
+    double wall = 0;
+    double processor = 0;
+};
+
+double processorSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec + now.tv_nsec / 1e9;
 }
 
-// Seconds per page of rendering each page as the import does and one sparse-text pass on it.
-double floorSeconds(const QByteArray& bytes) {
+template <typename Work>
+Cost measure(int pages, Work&& work) {
     QElapsedTimer timer;
+    const double start = processorSeconds();
     timer.start();
-    const PdfFile file(bytes);
-    TextRecognizer& recognizer = threadTextRecognizer();
-    for (int index = 0; index < file.pageCount(); ++index) {
-        const double size = ImportService::pageRenderSize(PdfPage{file, index});
-        benchmark::DoNotOptimize(recognizer.recognize(file.renderPage(index, size)));
-    }
-    return timer.nsecsElapsed() / 1e9 / file.pageCount();
+    work();
+    return {timer.nsecsElapsed() / 1e9 / pages, (processorSeconds() - start) / pages};
+}
+
+// Per page, importing the PDF as the application does.
+Cost importCost(const QString& path, int pages) {
+    return measure(pages, [&] {
+        const ImportResult result =
+            ImportService::importItems({QUrl::fromLocalFile(path)}, NamingRule{}, false);
+        std::printf("  %lld names, %lld notices\n", static_cast<long long>(result.entries.size()),
+                    static_cast<long long>(result.sources.front().notices.size()));
+    });
+}
+
+// Per page, rendering each page as the import does and one sparse-text pass on it.
+Cost floorCost(const QByteArray& bytes, int pages) {
+    return measure(pages, [&] {
+        const PdfFile file(bytes);
+        TextRecognizer& recognizer = threadTextRecognizer();
+        for (int index = 0; index < file.pageCount(); ++index) {
+            const double size = ImportService::pageRenderSize(PdfPage{file, index});
+            benchmark::DoNotOptimize(recognizer.recognize(file.renderPage(index, size)));
+        }
+    });
+}
+
+void report(const char* what, const Cost& cost) {
+    std::printf("  %s %.3f s per page (processor %.3f s)\n", what, cost.wall, cost.processor);
 }
 
 void BM_RenderTypedPage(benchmark::State& state) {
@@ -148,17 +172,22 @@ int main(int argc, char** argv) {
         file.open(QIODevice::WriteOnly);
         file.write(bytes);
     }
+    // Floor first, then import, for each PDF: warm caches favour neither side.
+    threadTextRecognizer();
     std::printf("typed PDF, %d pages:\n", typedPages);
-    const double typedImport = importSeconds(typedPath, typedPages);
-    std::printf("  import: %.3f s per page\n", typedImport);
-    const double typedFloor = floorSeconds(typed);
-    std::printf("  floor:  %.3f s per page\n", typedFloor);
+    const Cost typedFloor = floorCost(typed, typedPages);
+    const Cost typedImport = importCost(typedPath, typedPages);
+    report("import:", typedImport);
+    report("floor: ", typedFloor);
     std::printf("scanned PDF, %d pages at %.0f dpi:\n", scannedPages, scanDpi);
-    const double scannedImport = importSeconds(scannedPath, scannedPages);
-    std::printf("  import: %.3f s per page\n", scannedImport);
-    const double scannedFloor = floorSeconds(scanned);
-    std::printf("  floor:  %.3f s per page\n", scannedFloor);
-    std::printf("scanned ratio: %.2f\n", scannedImport / scannedFloor);
-    std::printf("ratio: %.2f\n", typedImport / typedFloor);
+    const Cost scannedFloor = floorCost(scanned, scannedPages);
+    const Cost scannedImport = importCost(scannedPath, scannedPages);
+    report("import:", scannedImport);
+    report("floor: ", scannedFloor);
+    std::printf("scanned ratio: %.2f (wall clock %.2f)\n",
+                scannedImport.processor / scannedFloor.processor,
+                scannedImport.wall / scannedFloor.wall);
+    std::printf("typed ratio, wall clock: %.2f\n", typedImport.wall / typedFloor.wall);
+    std::printf("ratio: %.2f\n", typedImport.processor / typedFloor.processor);
     return 0;
 }

@@ -85,7 +85,7 @@ PdfPageReading readPDFPage(const PdfPage& page, int index, const NamingRule& rul
 
     const QImage rendered = page.file.renderPage(page.index, size);
     const QList<TextRecord> recognised =
-        recognizeText(rendered, pageNumber, rule, recognizer, isCancelled, pdfKeys);
+        recognizeText(rendered, pageNumber, rule, recognizer, isCancelled);
 
     if (pdfKeys.isEmpty()) {
         reading.records.append(recognised);

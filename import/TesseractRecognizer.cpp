@@ -254,9 +254,6 @@ std::vector<TextObservation> TesseractRecognizer::recognize(const QImage& image,
     if (judge) {
         for (Line& line : lines) {
             const QString& first = line.candidate.string;
-            if (judge.settled && judge.settled(first)) {
-                continue;
-            }
             const InkProfile ink(grey, lineArea(grey, line.box));
             const QRect area = lineArea(grey, line.box);
             // The ink shows more underscores than the reading has: one was lost.

@@ -220,22 +220,12 @@ QList<TextRecord> recognizeText(const QImage& image, qint64 page, const NamingRu
 }
 
 QList<TextRecord> recognizeText(const QImage& image, qint64 page, const NamingRule& rule,
-                                TextRecognizer& recognizer, const CancellationCheck& isCancelled,
-                                const QSet<QString>& knownNameKeys) {
+                                TextRecognizer& recognizer, const CancellationCheck& isCancelled) {
     if (image.isNull() || image.width() < 1 || image.height() < 1) {
         throw AppFailure(localized("画像の文字認識を準備できません。"));
     }
     const QStringList templates = ruleTemplates(rule);
-    ReadingJudge judge = judgeFor(rule, templates);
-    if (!knownNameKeys.isEmpty()) {
-        judge.settled = [rule, knownNameKeys](const QString& text) {
-            const auto names = extractNames(text, rule, true, true);
-            return !names.isEmpty() &&
-                   std::all_of(names.begin(), names.end(), [&](const ExtractedName& extracted) {
-                       return knownNameKeys.contains(nameKey(extracted.name, rule.caseSensitive));
-                   });
-        };
-    }
+    const ReadingJudge judge = judgeFor(rule, templates);
     const std::vector<TextObservation> observations =
         makeTextRequest(image, recognizer, RecognitionKind::wholeImage, judge);
     const QSize imageSize = image.size();

@@ -5,7 +5,6 @@
 
 #include <QImage>
 #include <QRect>
-#include <QSet>
 
 #include "import/Cancellation.h"
 #include "import/TextRecognizer.h"
@@ -38,13 +37,10 @@ std::vector<TextObservation> makeTextRequest(const QImage& image, TextRecognizer
 // The lines of a picture as recognised records in reading order, each line that should hold a
 // name under the rule but does not read again from enlarged crops. Throws AppFailure when the
 // image has no bitmap, the engine's error of the first recognition, and TaskCancelled when asked
-// to stop before a second-stage crop. `knownNameKeys` are the name keys the caller already has
-// from elsewhere (a PDF page's own text): the engine spends no extra reading on lines that hold
-// only those.
+// to stop before a second-stage crop.
 QList<TextRecord> recognizeText(const QImage& image, qint64 page, const NamingRule& rule,
                                 TextRecognizer& recognizer,
-                                const CancellationCheck& isCancelled = {},
-                                const QSet<QString>& knownNameKeys = {});
+                                const CancellationCheck& isCancelled = {});
 // The same with the calling thread's engine.
 QList<TextRecord> recognizeText(const QImage& image, qint64 page, const NamingRule& rule,
                                 const CancellationCheck& isCancelled = {});

@@ -38,8 +38,6 @@ public:
 struct ReadingJudge {
     std::function<bool(const QString&)> needsSecondReading;
     std::function<int(const QString&)> score;
-    // Optional: the caller already knows every name of this reading; it is never read again.
-    std::function<bool(const QString&)> settled;
     explicit operator bool() const { return needsSecondReading && score; }
 };
 

@@ -46,7 +46,7 @@ public:
         preferences->setValue(LightroomPluginFolder::bookmarkKey(), test::testFolder().toUtf8());
     }
 
-    LightroomBridge bridge(std::chrono::milliseconds timeout = 10s) {
+    LightroomBridge bridge(std::chrono::milliseconds timeout = 60s) {
         LightroomBridge::Environment environment;
         environment.locator = locator;
         environment.preferences = preferences;

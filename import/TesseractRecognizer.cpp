@@ -261,10 +261,7 @@ std::vector<TextObservation> TesseractRecognizer::recognize(const QImage& image,
             if (!lostUnderscore && !judge.needsSecondReading(first)) {
                 continue;
             }
-            std::optional<RecognizedCandidate> second =
-                kind == RecognitionKind::lineCrop && lines.size() == 1
-                    ? readSingleLine(grey, true)
-                    : rereadLine(grey, line.box, ink, wideSpace);
+            std::optional<RecognizedCandidate> second = rereadLine(grey, line.box, ink, wideSpace);
             if (second && kind == RecognitionKind::wholeImage &&
                 judge.needsSecondReading(second->string)) {
                 // Blurred or small text closes the spaces between names: split at narrower ones.

@@ -160,9 +160,11 @@ QImage TesseractRecognizer::enlarged(const QImage& grey, const QRect& crop, doub
 QRect TesseractRecognizer::lineArea(const QImage& grey, const QRect& box) {
     const int height = std::max(1, box.height());
     const int margin = std::max(2, height / 4);
-    // The engine's box leaves out an underscore it did not read, and names start with one.
+    // The engine's box leaves out an underscore it did not read, and names start with one; an
+    // underscore hangs about a third of a capital's height below the baseline.
     const int reach = std::max(4, height);
-    return box.adjusted(-reach, -margin, reach, margin).intersected(grey.rect());
+    const int below = std::max(3, height * 45 / 100);
+    return box.adjusted(-reach, -margin, reach, below).intersected(grey.rect());
 }
 
 std::optional<RecognizedCandidate> TesseractRecognizer::rereadLine(const QImage& grey,

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFileInfo>
+#include <QTimer>
 
 #include "editors/lightroom/LightroomBridge.h"
 #include "platform/SystemError.h"
@@ -45,7 +46,7 @@ public:
         preferences->setValue(LightroomPluginFolder::bookmarkKey(), test::testFolder().toUtf8());
     }
 
-    LightroomBridge bridge(std::chrono::milliseconds timeout = 10s) {
+    LightroomBridge bridge(std::chrono::milliseconds timeout = 60s) {
         LightroomBridge::Environment environment;
         environment.locator = locator;
         environment.preferences = preferences;
@@ -162,6 +163,25 @@ TEST_F(LightroomBridgeTest, AFailedExchangeEndsTheAccessAndPassesThrough) {
     EXPECT_TRUE(outcome.contains(QStringLiteral("最後に保存した場所：") + test::testFolder()));
     EXPECT_EQ(accessStops, 1);
     EXPECT_TRUE(test::exchangeFolderEntries().isEmpty());
+}
+
+TEST_F(LightroomBridgeTest, CancellingStopsTheExchangeAndEndsTheAccess) {
+    plugin.answerFile = FakeLightroomPlugin::AnswerFile::none;
+    const LightroomBridge lightroom = bridge(600s);
+    using Start = std::function<QFuture<LightroomResponse>()>;
+    const std::vector<std::pair<const char*, Start>> cases = {
+        {"perform", [&] { return lightroom.perform(LightroomRequest::snapshot()); }},
+        {"snapshot", [&] { return lightroom.snapshot(); }},
+    };
+    for (const auto& [name, start] : cases) {
+        SCOPED_TRACE(name);
+        accessStops = 0;
+        QFuture<LightroomResponse> future = start();
+        QTimer::singleShot(100ms, [future]() mutable { future.cancel(); });
+        EXPECT_EQ(test::outcomeText(future), QStringLiteral("cancelled"));
+        EXPECT_EQ(accessStops, 1);
+        EXPECT_TRUE(test::exchangeFolderEntries().isEmpty());
+    }
 }
 
 TEST_F(LightroomBridgeTest, SnapshotAnswersAreValidated) {

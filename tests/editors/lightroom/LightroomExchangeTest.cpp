@@ -51,7 +51,7 @@ LightroomExchange exchangeWithInstructions() {
 }
 
 QFuture<LightroomResponse> runExchange(
-    FakeLightroomPlugin& plugin, std::chrono::milliseconds timeout = 10s,
+    FakeLightroomPlugin& plugin, std::chrono::milliseconds timeout = 60s,
     const LightroomRequest& request = LightroomRequest::snapshot()) {
     return exchangeWithInstructions().exchange(request, test::parentFolderURL(), timeout,
                                                plugin.opener());

@@ -16,19 +16,14 @@ using namespace std::chrono_literals;
 using test::FakeLightroomPlugin;
 
 const QString notSavedLine = QStringLiteral(
-    "プラグインは、保存するときに自分で選んだフォルダの中に「Korvane-2.0."
-    "lrplugin」という名前で保存されます。");
+    "プラグインは、保存するときに自分で選んだフォルダの中に「Korvane-2.0.lrplugin」という名前で保存されます。");
 
 QString instructionsWith(const QString& thirdLine) {
     return QStringLiteral(
-               "① コルヴァーネの「設定 → 写真ソフトとの連携」でLightroom "
-               "Classicを選び、「Lightroomプラグインを保存…」を押します。\n"
-               "このMac内の同期されていないフォルダを選びます。保存したプラグインは移動せず、その場"
-               "所から追加してください。\n") +
+               "① コルヴァーネの「設定 → 写真ソフトとの連携」でLightroom Classicを選び、「Lightroomプラグインを保存…」を押します。\nこのMac内の同期されていないフォルダを選びます。保存したプラグインは移動せず、その場所から追加してください。\n") +
            thirdLine +
            QStringLiteral(
-               "\n② Classicの「ファイル → プラグインマネージャー → "
-               "追加」で、その「Korvane-2.0.lrplugin」を選び、有効にします。");
+               "\n② Classicの「ファイル → プラグインマネージャー → 追加」で、その「Korvane-2.0.lrplugin」を選び、有効にします。");
 }
 
 // A bridge over a scripted application, memory defaults and counted folder access, with the

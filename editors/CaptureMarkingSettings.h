@@ -20,7 +20,7 @@ struct CaptureMarkingSettings {
     // stars, no colour, existing marks kept.
     static CaptureMarkingSettings whenNoneStored();
 
-    // What automatic marking will do ("★5・赤タグ"), or that the photographer marks by hand.
+    // What automatic marking will do (a star count and a colour tag, such as ★5・赤タグ), or that the photographer marks by hand.
     QString markingSummary() const;
     // The title of the select action when automatic marking sets something.
     QString selectButtonTitle() const;

@@ -18,7 +18,7 @@ struct CaptureVariant {
     std::optional<QString> imagePath;  // only where the snapshot reader needed it
 
     // The line that tells one candidate from the others in the plan sheet: folder, file name
-    // and "バリアント N", joined by " / ", leaving out what the path does not give.
+    // and the variant label (バリアント N), joined by " / ", leaving out what the path does not give.
     QString variantDetail() const;
 
     // "imagePath" is left out when absent, and read as absent when missing or null.

@@ -243,7 +243,7 @@ std::shared_ptr<const CompiledRule> compile(const RuleShape& shape, Compilation 
     }
     if (!rule->prefixTemplates.empty()) {
         // One alternative per template, in order, each with its own guards: the alternatives that
-        // hold a separator may touch Japanese script, bare digits may not ("2023年", "15000円").
+        // hold a separator may touch Japanese script, bare digits may not (2023年, 15000円).
         QStringList alternatives;
         for (const PrefixTemplate& prefixTemplate : rule->prefixTemplates) {
             if (hasSeparator(prefixTemplate.suffixPattern)) {

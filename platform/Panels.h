@@ -60,4 +60,10 @@ public:
     virtual int runAlert(const AlertRequest& request) = 0;
 };
 
+// A request for exactly one folder, no files.
+OpenPanelRequest singleFolderRequest(const QString& title);
+
+// The first URL the panel gives, or nullopt when it was cancelled or gave none.
+std::optional<QUrl> runSingleChoicePanel(Panels& panels, const OpenPanelRequest& request);
+
 }  // namespace korvane

@@ -65,8 +65,8 @@ void WorkspaceStore::restoreBackup() {
     request.canChooseDirectories = false;
     request.allowsMultipleSelection = false;
     request.allowedContentTypes = {ContentType::vastrelBackup};
-    const std::optional<QList<QUrl>> chosen = m_services.panels->runOpenPanel(request);
-    if (!chosen || chosen->isEmpty()) {
+    const std::optional<QUrl> chosen = runSingleChoicePanel(*m_services.panels, request);
+    if (!chosen) {
         return;
     }
     AlertRequest question;
@@ -79,7 +79,7 @@ void WorkspaceStore::restoreBackup() {
     }
     Database restored;
     try {
-        const QByteArray bytes = ImportService::readFile(chosen->first(), backupReadLimit);
+        const QByteArray bytes = ImportService::readFile(*chosen, backupReadLimit);
         restored = m_repository->restoreBackup(bytes, m_db);
     } catch (...) {
         setError(errorDescription(std::current_exception()));
@@ -112,18 +112,15 @@ void WorkspaceStore::importFormerData() {
     if (!m_repository || m_busy) {
         return;
     }
-    OpenPanelRequest request;
-    request.title = localized("以前の「ヴァストレル Zorek データ」フォルダを選ぶ");
-    request.canChooseFiles = false;
-    request.canChooseDirectories = true;
-    request.allowsMultipleSelection = false;
-    const std::optional<QList<QUrl>> chosen = m_services.panels->runOpenPanel(request);
-    if (!chosen || chosen->isEmpty()) {
+    const std::optional<QUrl> chosen = runSingleChoicePanel(
+        *m_services.panels,
+        singleFolderRequest(localized("以前の「ヴァストレル Zorek データ」フォルダを選ぶ")));
+    if (!chosen) {
         return;
     }
     LegacyImportResult imported;
     try {
-        imported = importLegacyData(chosen->first(), *m_repository, m_db);
+        imported = importLegacyData(*chosen, *m_repository, m_db);
     } catch (...) {
         setError(errorDescription(std::current_exception()));
         return;

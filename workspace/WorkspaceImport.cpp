@@ -36,14 +36,10 @@ void WorkspaceStore::chooseSelectFiles() {
 }
 
 void WorkspaceStore::chooseJPEGFolder() {
-    OpenPanelRequest request;
-    request.title = localized("返ってきたJPEGフォルダを選ぶ");
-    request.canChooseFiles = false;
-    request.canChooseDirectories = true;
-    request.allowsMultipleSelection = false;
-    const std::optional<QList<QUrl>> chosen = m_services.panels->runOpenPanel(request);
-    if (chosen && !chosen->isEmpty()) {
-        importFiles({chosen->first()}, false);
+    const std::optional<QUrl> chosen = runSingleChoicePanel(
+        *m_services.panels, singleFolderRequest(localized("返ってきたJPEGフォルダを選ぶ")));
+    if (chosen) {
+        importFiles({*chosen}, false);
     }
 }
 

@@ -64,8 +64,7 @@ void WorkspaceStore::confirmNamingFormatChange(const std::optional<QUuid>& clien
         AlertRequest question;
         question.messageText = localized("このリストの命名形式を変更しますか？");
         question.informativeText = localized(
-            "今あるファイル名と修正内容は保持します。新しく追加するセレクトに、選んだ設定の形式を使"
-            "います。");
+            "今あるファイル名と修正内容は保持します。新しく追加するセレクトに、選んだ設定の形式を使います。");
         question.buttonTitles = {localized("変更する"), localized("キャンセル")};
         if (m_services.panels->runAlert(question) != Panels::firstButtonResponse) {
             return;

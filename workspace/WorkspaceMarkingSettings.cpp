@@ -48,18 +48,14 @@ void WorkspaceStore::saveLightroomPlugin() {
     }
     const QString localOnly = localized(
         "このMac内の同期されていないフォルダを選びます。保存したプラグインは移動せず、その場所から追加してください。");
-    OpenPanelRequest request;
-    request.title = localized("プラグインの保存先フォルダを選ぶ");
+    OpenPanelRequest request = singleFolderRequest(localized("プラグインの保存先フォルダを選ぶ"));
     request.message = localOnly;
-    request.canChooseFiles = false;
-    request.canChooseDirectories = true;
     request.canCreateDirectories = true;
-    request.allowsMultipleSelection = false;
-    const std::optional<QList<QUrl>> chosen = m_services.panels->runOpenPanel(request);
-    if (!chosen || chosen->isEmpty()) {
+    const std::optional<QUrl> chosen = runSingleChoicePanel(*m_services.panels, request);
+    if (!chosen) {
         return;
     }
-    const QUrl folder = chosen->first();
+    const QUrl folder = *chosen;
     const QString folderPath = QDir::cleanPath(folder.toLocalFile());
     if (!folder.isLocalFile() || !m_services.fileSystemInfo->isLocalFolder(folderPath)) {
         setError(localOnly);

@@ -1,5 +1,6 @@
 #include "import/NameEngine.h"
 #include "import/NameRows.h"
+#include "import/TextLines.h"
 #include "model/records/Localization.h"
 #include "platform/UnicodeText.h"
 #include "workspace/WorkspaceStore.h"
@@ -10,25 +11,6 @@ namespace {
 
 constexpr qsizetype textByteLimit = 8'000'000;
 constexpr qsizetype typedNameByteLimit = 1024;
-
-// The line separators of the platform's newline set: LF, VT, FF, CR, NEL, LS and PS.
-bool isLineSeparator(QChar character) {
-    const char16_t unit = character.unicode();
-    return (unit >= 0x0A && unit <= 0x0D) || unit == 0x85 || unit == 0x2028 || unit == 0x2029;
-}
-
-QStringList splitLines(const QString& text) {
-    QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (isLineSeparator(text.at(i))) {
-            lines.append(text.mid(start, i - start));
-            start = i + 1;
-        }
-    }
-    lines.append(text.mid(start));
-    return lines;
-}
 
 // Spaces and tabs only: a typed line is checked without its surrounding blanks, but it never
 // holds a line break by now.
@@ -67,7 +49,7 @@ bool WorkspaceStore::addText(const QString& text, bool manual) {
         return false;
     }
     QStringList kept;
-    for (const QString& line : splitLines(text)) {
+    for (const QString& line : splitAtNewlines(text)) {
         if (!line.trimmed().isEmpty()) {
             kept.append(line);
         }
@@ -98,8 +80,7 @@ bool WorkspaceStore::addText(const QString& text, bool manual) {
     const QList<NameEntry> entries = makeEntries(source, list->rule);
     if (entries.isEmpty()) {
         setError(
-            localized("ファイル名が見つかりません。ファイル名の設定を確認するか、「手動で名前を追加"
-                      "」を使ってください。"));
+            localized("ファイル名が見つかりません。ファイル名の設定を確認するか、「手動で名前を追加」を使ってください。"));
         return false;
     }
     if (!updateList(list->id, [&source, &entries](PhotoList& target) {

@@ -17,16 +17,12 @@ void WorkspaceStore::compareRawFolder() {
     }
     const QUuid listID = list->id;
 
-    OpenPanelRequest request;
-    request.title = localized("RAWフォルダと照合（任意）");
-    request.canChooseFiles = false;
-    request.canChooseDirectories = true;
-    request.allowsMultipleSelection = false;
-    const std::optional<QList<QUrl>> chosen = m_services.panels->runOpenPanel(request);
-    if (!chosen || chosen->isEmpty()) {
+    const std::optional<QUrl> chosen = runSingleChoicePanel(
+        *m_services.panels, singleFolderRequest(localized("RAWフォルダと照合（任意）")));
+    if (!chosen) {
         return;
     }
-    const QUrl folder = chosen->first();
+    const QUrl folder = *chosen;
 
     setBusy(true);
     setProgress(localized("RAWのファイル名を照合しています…"));

@@ -64,9 +64,7 @@ WorkspaceStore::WorkspaceStore(const std::optional<QString>& storeURL, Workspace
     } catch (...) {
         m_storageFailed = true;
         m_error = localized(
-            "保存データを開けませんでした。上書きを止めています。設定画面から前回の保存へ復元できま"
-            "す。"
-            "\n{0}",
+            "保存データを開けませんでした。上書きを止めています。設定画面から前回の保存へ復元できます。\n{0}",
             errorDescription(std::current_exception()));
     }
 }

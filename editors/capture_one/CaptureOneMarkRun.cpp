@@ -73,8 +73,7 @@ void CaptureOneBridge::rollBack(const QString& failure, const CaptureMarkUndo& r
     const QString restored = localized(
         "星・カラータグは処理前に戻しました。写真の選択状態はCapture Oneで確認してください。");
     const QString uncertain = localized(
-        "一部の変更を戻せたか確認できません。復元記録を残しています。「星・カラー変更を"
-        "元に戻す」で再確認できます。");
+        "一部の変更を戻せたか確認できません。復元記録を残しています。「星・カラー変更を元に戻す」で再確認できます。");
     const QStringList ids = changedIDs(record);
     bool clean = true;
     try {

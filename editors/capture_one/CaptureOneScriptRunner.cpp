@@ -42,10 +42,7 @@ ScriptValue CaptureOneBridge::runScript(const QString& source) const {
         outcome.errorMessage ? *outcome.errorMessage : localized("応答を確認できません。");
     if (number == permissionDenied) {
         throw AppFailure(
-            localized("Capture Oneのオートメーション許可が必要です。システム設定 → "
-                      "プライバシーとセキュリティ → "
-                      "オートメーションで、この販売版からCapture "
-                      "Oneへの操作を許可してください。アクセシビリティの許可は使いません。"));
+            localized("Capture Oneのオートメーション許可が必要です。システム設定 → プライバシーとセキュリティ → オートメーションで、この販売版からCapture Oneへの操作を許可してください。アクセシビリティの許可は使いません。"));
     }
     if (number == noSuchObject || number == applicationGone) {
         throw AppFailure(localized(

@@ -161,8 +161,7 @@ QString selection(const QString& documentID, const QString& collectionID,
     script.add(8, QStringLiteral("end repeat"));
     script.add(6, QStringLiteral("on error restoreError"));
     script.add(8, QStringLiteral("error errorMessage & return & ") +
-                      literal(localized("元の選択を戻せたか確認できません。Capture "
-                                        "Oneの選択を確認してください。")) +
+                      literal(localized("元の選択を戻せたか確認できません。Capture Oneの選択を確認してください。")) +
                       QStringLiteral(" number errorNumber"));
     script.add(6, QStringLiteral("end try"));
     script.add(6, QStringLiteral("error errorMessage & return & ") +

@@ -75,9 +75,7 @@ void CaptureOneBridge::selectVariants(const CapturePlan& plan) const {
     const CaptureSnapshot fresh = readSnapshot();
     if (!showsTheSame(fresh, plan.snapshot)) {
         throw AppFailure(
-            localized("Capture "
-                      "Oneの表示範囲・写真・選択が変わりました。選択を変更せずに止め"
-                      "ました。もう一度実行してください。"));
+            localized("Capture Oneの表示範囲・写真・選択が変わりました。選択を変更せずに止めました。もう一度実行してください。"));
     }
     const QStringList requestedIDs = plan.resolvedIDs();
     const QStringList currentIDs = variantIDs(fresh);

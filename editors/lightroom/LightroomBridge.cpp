@@ -150,20 +150,21 @@ QFuture<LightroomResponse> LightroomBridge::snapshot() const {
     auto promise = std::make_shared<QPromise<LightroomResponse>>();
     QFuture<LightroomResponse> future = promise->future();
     promise->start();
-    detail::whenFinished(perform(LightroomRequest::snapshot()),
-                         [promise](QFuture<LightroomResponse> finished) {
-                             try {
-                                 finished.waitForFinished();
-                                 if (!finished.isCanceled() && finished.resultCount() > 0) {
-                                     validateSnapshot(finished.result());
-                                 }
-                             } catch (...) {
-                                 promise->setException(std::current_exception());
-                                 promise->finish();
-                                 return;
-                             }
-                             detail::relayOutcome(finished, *promise);
-                         });
+    QFuture<LightroomResponse> performed = perform(LightroomRequest::snapshot());
+    detail::whenCanceled(future, [performed]() mutable { performed.cancel(); });
+    detail::whenFinished(performed, [promise](QFuture<LightroomResponse> finished) {
+        try {
+            finished.waitForFinished();
+            if (!finished.isCanceled() && finished.resultCount() > 0) {
+                validateSnapshot(finished.result());
+            }
+        } catch (...) {
+            promise->setException(std::current_exception());
+            promise->finish();
+            return;
+        }
+        detail::relayOutcome(finished, *promise);
+    });
     return future;
 }
 

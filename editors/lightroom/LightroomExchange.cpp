@@ -38,9 +38,7 @@ QString answerUnreadable() {
 
 QString timeoutMessage(const LightroomExchange::InstructionsText& instructions) {
     return localized(
-               "Lightroom "
-               "Classicから応答がありません。Classicを起動し、専用プラグインを追加・有効化してくだ"
-               "さい。") +
+               "Lightroom Classicから応答がありません。Classicを起動し、専用プラグインを追加・有効化してください。") +
            QStringLiteral("\n\n") + instructions() + QStringLiteral("\n\n") +
            localized("変更が途中の場合は「星・カラー変更を元に戻す」を使えます。");
 }

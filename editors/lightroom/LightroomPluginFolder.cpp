@@ -85,16 +85,13 @@ void LightroomPluginFolder::saveBookmark(const QUrl& folder) const {
 
 QString LightroomPluginFolder::instructions() const {
     return localized(
-               "① コルヴァーネの「設定 → 写真ソフトとの連携」でLightroom "
-               "Classicを選び、「Lightroomプラグインを保存…」を押します。") +
+               "① コルヴァーネの「設定 → 写真ソフトとの連携」でLightroom Classicを選び、「Lightroomプラグインを保存…」を押します。") +
            QLatin1Char('\n') +
            localized(
-               "このMac内の同期されていないフォルダを選びます。保存したプラグインは移動せず、その場"
-               "所から追加してください。") +
+               "このMac内の同期されていないフォルダを選びます。保存したプラグインは移動せず、その場所から追加してください。") +
            QLatin1Char('\n') + lastSavedLocationText() + QLatin1Char('\n') +
            localized(
-               "② Classicの「ファイル → プラグインマネージャー → "
-               "追加」で、その「Korvane-2.0.lrplugin」を選び、有効にします。");
+               "② Classicの「ファイル → プラグインマネージャー → 追加」で、その「Korvane-2.0.lrplugin」を選び、有効にします。");
 }
 
 QString LightroomPluginFolder::lastSavedLocationText() const {
@@ -103,8 +100,7 @@ QString LightroomPluginFolder::lastSavedLocationText() const {
         folder = resolve();
     } catch (...) {
         return localized(
-            "プラグインは、保存するときに自分で選んだフォルダの中に「Korvane-2.0."
-            "lrplugin」という名前で保存されます。");
+            "プラグインは、保存するときに自分で選んだフォルダの中に「Korvane-2.0.lrplugin」という名前で保存されます。");
     }
     return localized("最後に保存した場所：{0}",
                      QDir(folder.toLocalFile()).filePath(pluginFolderName()));

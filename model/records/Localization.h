@@ -92,7 +92,7 @@ void appendArgument(LocalizedText& text, Number value) {
 
 }  // namespace detail
 
-// The everyday form: localized("{0}件のうち{1}件", total, done). The template is checked against
+// The everyday form: localized(<template with {0} and {1}>, total, done). The template is checked against
 // the arguments when the program is compiled; texts and integers are the only arguments.
 template <typename... Arguments>
 QString localized(

@@ -126,8 +126,7 @@ public:
             !isArrayOfObjects(top.value(QLatin1StringView("projects"))) ||
             !isArrayOfObjects(top.value(QLatin1StringView("clients")))) {
             throw AppFailure(
-                localized("以前のZorekのデータフォルダを選んでください。"
-                          "「案件と設定.json」が必要です。"));
+                localized("以前のZorekのデータフォルダを選んでください。「案件と設定.json」が必要です。"));
         }
         m_resolvedFolder = storefiles::resolvedPath(folderPath);
         for (const QJsonValue& client : top.value(QLatin1StringView("clients")).toArray()) {
@@ -256,8 +255,7 @@ private:
                             storefiles::entryExists(resolved);
         if (!inside) {
             source.notices.append(
-                localized("以前取り込んだファイルをコピーできませんでした。"
-                          "保存した名前・本文は保持しています。"));
+                localized("以前取り込んだファイルをコピーできませんでした。保存した名前・本文は保持しています。"));
             m_result.warnings.append(
                 localized("{0}：取り込み元のファイルを確認してください。", title));
             return;

@@ -33,8 +33,7 @@ void makeFolder(const QString& path) {
 
 [[noreturn]] void failExternalChange() {
     throw AppFailure(
-        localized("保存ファイルが外部で変更されました。上書きせずに停止しました。"
-                  "アプリを再起動して確認してください。"));
+        localized("保存ファイルが外部で変更されました。上書きせずに停止しました。アプリを再起動して確認してください。"));
 }
 
 QString upperUuidText() {
@@ -106,8 +105,7 @@ Database Repository::load() {
         // first start: saving a default here would push the only good copy out at the next save.
         if (storefiles::entryExists(previousURL())) {
             throw AppFailure(
-                localized("保存データ（lists.json）が見つかりません。"
-                          "設定の「前回の保存から復元」で戻せます。"));
+                localized("保存データ（lists.json）が見つかりません。設定の「前回の保存から復元」で戻せます。"));
         }
         const Database database = Database::init();
         save(database);
@@ -124,8 +122,7 @@ void Repository::save(const Database& database) {
     const QByteArray encoded = makeEncoder().encode(database.toJson());
     if (encoded.size() > databaseByteLimit) {
         throw AppFailure(
-            localized("保存データが64MBを超えるため、今回の変更は保存しませんでした。"
-                      "バックアップを残して保存データを確認してください。"));
+            localized("保存データが64MBを超えるため、今回の変更は保存しませんでした。バックアップを残して保存データを確認してください。"));
     }
     if (storefiles::entryExists(m_databaseURL)) {
         const QByteArray current = storefiles::readNoFollow(m_databaseURL, databaseByteLimit);

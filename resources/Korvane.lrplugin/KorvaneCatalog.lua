@@ -414,12 +414,17 @@ function actions.apply(request)
 	for _, change in ipairs(changes) do
 		photos[#photos + 1] = view.byID[change.id].photo
 	end
+	-- Built by hand: unpack cannot spread a view of many thousand photos into a call.
+	local others = {}
+	for index = 2, #toSelect do
+		others[#others + 1] = toSelect[index]
+	end
 	local outcome = withWriteAccess(catalog,
 		LOC "$$$/Korvane/Action/Apply=コルヴァーネ：写真の選択と星・カラーラベル", function()
 			if not marksAre(catalog, photos, changes, "before") then
 				return false
 			end
-			catalog:setSelectedPhotos(toSelect[1], { unpack(toSelect, 2) })
+			catalog:setSelectedPhotos(toSelect[1], others)
 			for index, change in ipairs(changes) do
 				setMark(photos[index], change.after)
 			end

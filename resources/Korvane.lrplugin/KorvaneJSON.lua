@@ -188,7 +188,8 @@ local function decodeString(text, position)
 	local parts = {}
 	local i = position + 1
 	while true do
-		local stop = text:find('["\\%c]', i)
+		-- Only U+0000 to U+001F are refused raw; %c would also refuse DEL, which JSON allows.
+		local stop = text:find('["\\%z\1-\31]', i)
 		if not stop then
 			fail(position, "an unterminated string")
 		end

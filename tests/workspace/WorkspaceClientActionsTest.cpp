@@ -43,8 +43,7 @@ TEST_F(ClientActions, savingRefusesAnEmptyNameAndABadRule) {
     client.rule.profile = NameProfile::custom;
     client.rule.templates = QStringLiteral("photo.jpg");
     EXPECT_FALSE(store().saveClient(client));
-    EXPECT_EQ(error(), QStringLiteral("カスタム形式は拡張子を付けず、#（数字）か@"
-                                      "（英数字）を使って指定してください。例：_####_####"));
+    EXPECT_EQ(error(), QStringLiteral("カスタム形式は拡張子を付けず、#（数字）か@（英数字）を使って指定してください。例：_####_####"));
     EXPECT_EQ(store().db(), before);
 }
 

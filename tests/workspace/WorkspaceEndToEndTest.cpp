@@ -12,8 +12,7 @@ TEST_F(EndToEnd, aListFromPastedNamesToExportedText) {
         << error().toStdString();
     harness.clock->advance(5);
     const QString mail = QStringLiteral(
-        "いつもありがとうございます。\n以下でお願いします。\n_0928_0001\n_0928_0002、_0928_0003\n"
-        "_0928_0004.JPG\n");
+        "いつもありがとうございます。\n以下でお願いします。\n_0928_0001\n_0928_0002、_0928_0003\n_0928_0004.JPG\n");
     store().setMailDraft(mail);
     ASSERT_TRUE(store().addText(store().mailDraft(), false)) << error().toStdString();
     EXPECT_EQ(rowNames(active()),

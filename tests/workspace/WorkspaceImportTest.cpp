@@ -9,8 +9,7 @@ namespace {
 using Import = StoreTest;
 
 const QString listChanged = QStringLiteral(
-    "追加を完了できませんでした。この回の途中の結果はリストに追加していません。\n"
-    "リストが変わりました。もう一度実行してください。");
+    "追加を完了できませんでした。この回の途中の結果はリストに追加していません。\nリストが変わりました。もう一度実行してください。");
 
 QStringList storedFiles() {
     return QDir(StoreHarness::storeRoot() + QStringLiteral("/Sources"))
@@ -141,16 +140,14 @@ TEST_F(Import, failuresAddNothing) {
         {"no items",
          {},
          QStringLiteral(
-             "追加を完了できませんでした。この回の途中の結果はリストに追加していません。\n"
-             "一度に30ファイルまで追加できます。"),
+             "追加を完了できませんでした。この回の途中の結果はリストに追加していません。\n一度に30ファイルまで追加できます。"),
          0},
         {"the second copy is too large",
          [](const QList<QUrl>&, const NamingRule&, bool) {
              return resultWithAttachments({10, 150'000'001, 10});
          },
          QStringLiteral(
-             "追加を完了できませんでした。この回の途中の結果はリストに追加していません。\n"
-             "1ファイルは150MB以内で指定してください。"),
+             "追加を完了できませんでした。この回の途中の結果はリストに追加していません。\n1ファイルは150MB以内で指定してください。"),
          1},
     };
     for (const Case& c : cases) {

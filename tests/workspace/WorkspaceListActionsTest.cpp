@@ -115,8 +115,7 @@ TEST_F(ListActions, namingFormatChangeAsksOnlyWhenTheRuleChangesForAListWithEntr
     const AlertRequest& asked = harness.panels->alerts().last();
     EXPECT_EQ(asked.messageText, QStringLiteral("このリストの命名形式を変更しますか？"));
     EXPECT_EQ(asked.informativeText,
-              QStringLiteral("今あるファイル名と修正内容は保持します。新しく追加するセレクトに、"
-                             "選んだ設定の形式を使います。"));
+              QStringLiteral("今あるファイル名と修正内容は保持します。新しく追加するセレクトに、選んだ設定の形式を使います。"));
     EXPECT_EQ(asked.buttonTitles,
               (QStringList{QStringLiteral("変更する"), QStringLiteral("キャンセル")}));
 }

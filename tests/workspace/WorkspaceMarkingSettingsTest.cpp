@@ -140,8 +140,7 @@ TEST_F(PluginSaving, refusalsLeaveAnythingThereUntouched) {
         {"a network folder",
          [](PluginSaving& t) { t.harness.fileSystemInfo->setLocal(folder(), false); },
          QStringLiteral(
-             "このMac内の同期されていないフォルダを選びます。保存したプラグインは移動せず、"
-             "その場所から追加してください。")},
+             "このMac内の同期されていないフォルダを選びます。保存したプラグインは移動せず、その場所から追加してください。")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

@@ -10,8 +10,7 @@ using NameActions = StoreTest;
 const QString typedRefusal =
     QStringLiteral("ファイル名を1行に1件ずつ入力してください。パス・制御文字は使えません。");
 const QString noNames = QStringLiteral(
-    "ファイル名が見つかりません。ファイル名の設定を確認するか、「手動で名前を追加」を使ってください"
-    "。");
+    "ファイル名が見つかりません。ファイル名の設定を確認するか、「手動で名前を追加」を使ってください。");
 
 TEST_F(NameActions, typedNamesAreCheckedLineByLineAndRefusedWhole) {
     struct Case {

@@ -162,8 +162,7 @@ TEST_F(CaptureOneSelection, theReviewQuestionAndAListChangedMeanwhileStopTheRun)
     EXPECT_EQ(asked.messageText, QStringLiteral("読み取った名前を確認しましたか？"));
     EXPECT_EQ(
         asked.informativeText,
-        QStringLiteral("1件に読み取りの注意があります。名前と枚数を元のファイルで確認してください。"
-                       "写真の名前と一致しても、読み落としまで検出できるわけではありません。"));
+        QStringLiteral("1件に読み取りの注意があります。名前と枚数を元のファイルで確認してください。写真の名前と一致しても、読み落としまで検出できるわけではありません。"));
 
     store().markAllReviewed();
     store().prepareSelection();
@@ -192,8 +191,7 @@ TEST_F(CaptureOneSelection, anUnfinishedRecordIsReplacedOnlyWhenThePhotographerA
     EXPECT_FALSE(store().error().has_value());
     EXPECT_EQ(
         harness.panels->alerts().last().messageText,
-        QStringLiteral("前回の星・カラー変更は完了していません。続けると、変更前に戻すための記録が"
-                       "新しい記録に置き換わります。"));
+        QStringLiteral("前回の星・カラー変更は完了していません。続けると、変更前に戻すための記録が新しい記録に置き換わります。"));
     EXPECT_EQ(harness.panels->alerts().last().buttonTitles,
               (QStringList{QStringLiteral("続ける"), QStringLiteral("キャンセル")}));
     EXPECT_EQ(store().db().captureMarkUndo->id, unfinished);
@@ -223,8 +221,7 @@ TEST_F(CaptureOneSelection, saveFailuresStopBeforeCaptureOneOrAfterItsRun) {
     store().prepareSelection();
     finishRun();
     EXPECT_EQ(error(),
-              QStringLiteral("Capture Oneの操作は完了しましたが、履歴を保存できませんでした。"
-                             "復元記録は保持しています。\n") +
+              QStringLiteral("Capture Oneの操作は完了しましたが、履歴を保存できませんでした。復元記録は保持しています。\n") +
                   externalChangeText);
     EXPECT_EQ(harness.captureOne->selectedIDs().size(), 3);
     EXPECT_TRUE(store().status().isEmpty());

@@ -107,8 +107,7 @@ TEST(WorkspaceStart, withoutAStoreFolderShowsTheDefaultDataAndRefusesEveryChange
 
 TEST(WorkspaceStart, afterAFailedLoadKeepsTheFileAndRefusesEveryChange) {
     const QString lead = QStringLiteral(
-        "保存データを開けませんでした。上書きを止めています。設定画面から前回の保存へ復元できます。"
-        "\n");
+        "保存データを開けませんでした。上書きを止めています。設定画面から前回の保存へ復元できます。\n");
     const QString path = writeTestFile(QStringLiteral("store/lists.json"), "{");
     StoreHarness harness;
     WorkspaceStore& store = harness.makeStore();

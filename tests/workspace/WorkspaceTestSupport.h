@@ -53,7 +53,6 @@ public:
 inline const QString guardText =
     QStringLiteral("保存に問題があるため、変更を止めています。設定画面で復元してください。");
 inline const QString externalChangeText = QStringLiteral(
-    "保存ファイルが外部で変更されました。上書きせずに停止しました。アプリを再起動して確認してくださ"
-    "い。");
+    "保存ファイルが外部で変更されました。上書きせずに停止しました。アプリを再起動して確認してください。");
 
 }  // namespace korvane::test

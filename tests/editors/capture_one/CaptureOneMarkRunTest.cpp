@@ -8,8 +8,7 @@ namespace {
 const QString restoredOutcome = QStringLiteral(
     "星・カラータグは処理前に戻しました。写真の選択状態はCapture Oneで確認してください。");
 const QString uncertainOutcome = QStringLiteral(
-    "一部の変更を戻せたか確認できません。復元記録を残しています。"
-    "「星・カラー変更を元に戻す」で再確認できます。");
+    "一部の変更を戻せたか確認できません。復元記録を残しています。「星・カラー変更を元に戻す」で再確認できます。");
 
 QStringList ids(std::initializer_list<const char*> names) {
     QStringList list;

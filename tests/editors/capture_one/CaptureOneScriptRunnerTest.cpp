@@ -48,36 +48,26 @@ TEST(CaptureOneScriptRunner, MapsErrorNumbersToMessages) {
     };
     const Case cases[] = {
         {-1743, dropped,
-         QStringLiteral("Capture Oneのオートメーション許可が必要です。システム設定 → "
-                        "プライバシーとセキュリティ → オートメーションで、この販売版からCapture "
-                        "Oneへの操作を許可してください。アクセシビリティの許可は使いません。")},
+         QStringLiteral("Capture Oneのオートメーション許可が必要です。システム設定 → プライバシーとセキュリティ → オートメーションで、この販売版からCapture Oneへの操作を許可してください。アクセシビリティの許可は使いません。")},
         {-1728, QStringLiteral("Can’t get document 1."),
          QStringLiteral(
-             "Capture Oneの撮影フォルダ・アルバムを開いてから、もう一度実行してください。"
-             "\nCan’t get document 1.")},
+             "Capture Oneの撮影フォルダ・アルバムを開いてから、もう一度実行してください。\nCan’t get document 1.")},
         {-600, QStringLiteral("Application isn’t running."),
          QStringLiteral(
-             "Capture Oneの撮影フォルダ・アルバムを開いてから、もう一度実行してください。"
-             "\nApplication isn’t running.")},
+             "Capture Oneの撮影フォルダ・アルバムを開いてから、もう一度実行してください。\nApplication isn’t running.")},
         {-2700, QStringLiteral("対象の表示範囲が変わりました。"),
-         QStringLiteral("Capture Oneの操作を完了できませんでした。成功扱いにはしていません。"
-                        "\n対象の表示範囲が変わりました。（-2700）")},
+         QStringLiteral("Capture Oneの操作を完了できませんでした。成功扱いにはしていません。\n対象の表示範囲が変わりました。（-2700）")},
         {-1712, QStringLiteral("AppleEvent timed out."),
-         QStringLiteral("Capture Oneの操作を完了できませんでした。成功扱いにはしていません。"
-                        "\nAppleEvent timed out.（-1712）")},
+         QStringLiteral("Capture Oneの操作を完了できませんでした。成功扱いにはしていません。\nAppleEvent timed out.（-1712）")},
         {42, QStringLiteral("(odd)"),
-         QStringLiteral("Capture Oneの操作を完了できませんでした。成功扱いにはしていません。"
-                        "\n(odd)（42）")},
+         QStringLiteral("Capture Oneの操作を完了できませんでした。成功扱いにはしていません。\n(odd)（42）")},
         {std::nullopt, QStringLiteral("no number"),
-         QStringLiteral("Capture Oneの操作を完了できませんでした。成功扱いにはしていません。"
-                        "\nno number（0）")},
+         QStringLiteral("Capture Oneの操作を完了できませんでした。成功扱いにはしていません。\nno number（0）")},
         {-1728, std::nullopt,
          QStringLiteral(
-             "Capture Oneの撮影フォルダ・アルバムを開いてから、もう一度実行してください。"
-             "\n応答を確認できません。")},
+             "Capture Oneの撮影フォルダ・アルバムを開いてから、もう一度実行してください。\n応答を確認できません。")},
         {std::nullopt, std::nullopt,
-         QStringLiteral("Capture Oneの操作を完了できませんでした。成功扱いにはしていません。"
-                        "\n応答を確認できません。（0）")},
+         QStringLiteral("Capture Oneの操作を完了できませんでした。成功扱いにはしていません。\n応答を確認できません。（0）")},
     };
     useJapanese();
     for (const Case& c : cases) {
@@ -104,9 +94,7 @@ TEST(CaptureOneScriptRunner, RefusesBeforeRunningAndWhenScriptsCannotBeMade) {
     capture->automationAllowed = false;
     EXPECT_EQ(
         failureOf([&] { bridge.runScript(CaptureOneScripts::snapshot()); }),
-        QStringLiteral("Capture Oneのオートメーション許可が必要です。システム設定 → "
-                       "プライバシーとセキュリティ → オートメーションで、この販売版からCapture "
-                       "Oneへの操作を許可してください。アクセシビリティの許可は使いません。"));
+        QStringLiteral("Capture Oneのオートメーション許可が必要です。システム設定 → プライバシーとセキュリティ → オートメーションで、この販売版からCapture Oneへの操作を許可してください。アクセシビリティの許可は使いません。"));
     capture->automationAllowed = true;
     capture->scriptsCreatable = false;
     EXPECT_EQ(failureOf([&] { bridge.runScript(CaptureOneScripts::snapshot()); }),

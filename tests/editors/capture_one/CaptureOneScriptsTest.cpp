@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "editors/capture_one/CaptureOneScripts.h"
+#include "platform/Preferences.h"
 #include "tests/support/capture_one/ScriptTemplate.h"
 
 using namespace korvane;
@@ -22,6 +23,10 @@ ScriptCaptures matchOrFail(const QString& templateName, const QString& script) {
 // Each script against its hand-written golden template, with values that need escaping: what
 // the editor would read out of the literals is exactly what was put in.
 TEST(CaptureOneScripts, EveryScriptMatchesItsTemplate) {
+    // In English a guard text left untranslated differs from the template's; in Japanese both
+    // read the same, so the machine's own language must not decide.
+    standardPreferences()->setValue(QStringLiteral("KorvaneInterfaceLanguage"),
+                                    QStringLiteral("en"));
     const QString document = QStringLiteral("doc \"1\"\\n");
     const QString collection = QStringLiteral("album\r\n撮影");
     const QStringList ids = {QStringLiteral("v\"1"), QStringLiteral("v\\2"), QStringLiteral("v 3")};

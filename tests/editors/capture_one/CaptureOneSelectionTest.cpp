@@ -81,8 +81,7 @@ TEST(CaptureOneSelection, VariantIndices) {
 // Every failure row: what is thrown, which scripts went out, and what the selection is after.
 TEST(CaptureOneSelection, FailureRows) {
     const QString changedView = QStringLiteral(
-        "Capture Oneの表示範囲・写真・選択が変わりました。選択を変更せずに止めました。"
-        "もう一度実行してください。");
+        "Capture Oneの表示範囲・写真・選択が変わりました。選択を変更せずに止めました。もう一度実行してください。");
     const QString unconfirmed =
         QStringLiteral("選択結果を確認できません。Capture Oneで確認してください。");
     using Arrange = std::function<void(SimulatedCaptureOne&, CapturePlan&)>;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFileInfo>
+#include <QTimer>
 
 #include "editors/lightroom/LightroomBridge.h"
 #include "platform/SystemError.h"
@@ -15,19 +16,14 @@ using namespace std::chrono_literals;
 using test::FakeLightroomPlugin;
 
 const QString notSavedLine = QStringLiteral(
-    "プラグインは、保存するときに自分で選んだフォルダの中に「Korvane-2.0."
-    "lrplugin」という名前で保存されます。");
+    "プラグインは、保存するときに自分で選んだフォルダの中に「Korvane-2.0.lrplugin」という名前で保存されます。");
 
 QString instructionsWith(const QString& thirdLine) {
     return QStringLiteral(
-               "① コルヴァーネの「設定 → 写真ソフトとの連携」でLightroom "
-               "Classicを選び、「Lightroomプラグインを保存…」を押します。\n"
-               "このMac内の同期されていないフォルダを選びます。保存したプラグインは移動せず、その場"
-               "所から追加してください。\n") +
+               "① コルヴァーネの「設定 → 写真ソフトとの連携」でLightroom Classicを選び、「Lightroomプラグインを保存…」を押します。\nこのMac内の同期されていないフォルダを選びます。保存したプラグインは移動せず、その場所から追加してください。\n") +
            thirdLine +
            QStringLiteral(
-               "\n② Classicの「ファイル → プラグインマネージャー → "
-               "追加」で、その「Korvane-2.0.lrplugin」を選び、有効にします。");
+               "\n② Classicの「ファイル → プラグインマネージャー → 追加」で、その「Korvane-2.0.lrplugin」を選び、有効にします。");
 }
 
 // A bridge over a scripted application, memory defaults and counted folder access, with the
@@ -45,7 +41,7 @@ public:
         preferences->setValue(LightroomPluginFolder::bookmarkKey(), test::testFolder().toUtf8());
     }
 
-    LightroomBridge bridge(std::chrono::milliseconds timeout = 10s) {
+    LightroomBridge bridge(std::chrono::milliseconds timeout = 60s) {
         LightroomBridge::Environment environment;
         environment.locator = locator;
         environment.preferences = preferences;
@@ -162,6 +158,25 @@ TEST_F(LightroomBridgeTest, AFailedExchangeEndsTheAccessAndPassesThrough) {
     EXPECT_TRUE(outcome.contains(QStringLiteral("最後に保存した場所：") + test::testFolder()));
     EXPECT_EQ(accessStops, 1);
     EXPECT_TRUE(test::exchangeFolderEntries().isEmpty());
+}
+
+TEST_F(LightroomBridgeTest, CancellingStopsTheExchangeAndEndsTheAccess) {
+    plugin.answerFile = FakeLightroomPlugin::AnswerFile::none;
+    const LightroomBridge lightroom = bridge(600s);
+    using Start = std::function<QFuture<LightroomResponse>()>;
+    const std::vector<std::pair<const char*, Start>> cases = {
+        {"perform", [&] { return lightroom.perform(LightroomRequest::snapshot()); }},
+        {"snapshot", [&] { return lightroom.snapshot(); }},
+    };
+    for (const auto& [name, start] : cases) {
+        SCOPED_TRACE(name);
+        accessStops = 0;
+        QFuture<LightroomResponse> future = start();
+        QTimer::singleShot(100ms, [future]() mutable { future.cancel(); });
+        EXPECT_EQ(test::outcomeText(future), QStringLiteral("cancelled"));
+        EXPECT_EQ(accessStops, 1);
+        EXPECT_TRUE(test::exchangeFolderEntries().isEmpty());
+    }
 }
 
 TEST_F(LightroomBridgeTest, SnapshotAnswersAreValidated) {

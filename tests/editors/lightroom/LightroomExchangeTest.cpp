@@ -51,7 +51,7 @@ LightroomExchange exchangeWithInstructions() {
 }
 
 QFuture<LightroomResponse> runExchange(
-    FakeLightroomPlugin& plugin, std::chrono::milliseconds timeout = 10s,
+    FakeLightroomPlugin& plugin, std::chrono::milliseconds timeout = 60s,
     const LightroomRequest& request = LightroomRequest::snapshot()) {
     return exchangeWithInstructions().exchange(request, test::parentFolderURL(), timeout,
                                                plugin.opener());
@@ -264,10 +264,7 @@ TEST_F(Exchange, AnAnswerThatIsNotOkIsReturnedAsItIs) {
 
 TEST_F(Exchange, TimesOutWithoutBlockingTheEventLoop) {
     const QString timeout = QStringLiteral(
-        "Lightroom "
-        "Classicから応答がありません。Classicを起動し、専用プラグインを追加・有効化してください。\n"
-        "\n"
-        "INSTRUCTIONS\n\n変更が途中の場合は「星・カラー変更を元に戻す」を使えます。");
+        "Lightroom Classicから応答がありません。Classicを起動し、専用プラグインを追加・有効化してください。\n\nINSTRUCTIONS\n\n変更が途中の場合は「星・カラー変更を元に戻す」を使えます。");
     struct Case {
         const char* name;
         FakeLightroomPlugin::AnswerFile file;

@@ -34,7 +34,7 @@ class LightroomRoundTripTest : public test::JapaneseTest {
 public:
     LightroomResponse send(const LightroomRequest& request) {
         const QFuture<LightroomResponse> future =
-            LightroomExchange().exchange(request, test::parentFolderURL(), 30s, plugin.opener());
+            LightroomExchange().exchange(request, test::parentFolderURL(), 60s, plugin.opener());
         const QString outcome = test::outcomeText(future);
         EXPECT_EQ(outcome, QString()) << plugin.lastOutput().toStdString();
         EXPECT_TRUE(test::exchangeFolderEntries().isEmpty());

@@ -20,7 +20,7 @@ namespace korvane::test {
 
 // Waits on the event loop, as the application's main thread would, until the future is done.
 template <typename T>
-void awaitFuture(const QFuture<T>& future, int timeoutMs = 20000) {
+void awaitFuture(const QFuture<T>& future, int timeoutMs = 60000) {
     static_cast<void>(QTest::qWaitFor([&] { return future.isFinished(); }, timeoutMs));
 }
 

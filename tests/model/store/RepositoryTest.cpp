@@ -89,8 +89,7 @@ TEST_F(RepositoryTest, SizeLimitOfTheEncodedDatabase) {
     over.lists[0].sources[0].originalText.append(QLatin1Char('a'));
 
     EXPECT_EQ(failureOf([&] { repository.save(over); }),
-              QStringLiteral("保存データが64MBを超えるため、今回の変更は保存しませんでした。"
-                             "バックアップを残して保存データを確認してください。"));
+              QStringLiteral("保存データが64MBを超えるため、今回の変更は保存しませんでした。バックアップを残して保存データを確認してください。"));
     EXPECT_EQ(fileBytes(storePath(QStringLiteral("lists.json"))), before);
     EXPECT_EQ(failureOf([&] { repository.save(database); }), QString());
     EXPECT_EQ(QFileInfo(storePath(QStringLiteral("lists.json"))).size(),
@@ -183,8 +182,7 @@ TEST_F(RepositoryTest, MissingFileBesideAPreviousGenerationIsNotAFirstStart) {
 
     Repository repository(storeRoot());
     EXPECT_EQ(failureOf([&] { repository.load(); }),
-              QStringLiteral("保存データ（lists.json）が見つかりません。"
-                             "設定の「前回の保存から復元」で戻せます。"));
+              QStringLiteral("保存データ（lists.json）が見つかりません。設定の「前回の保存から復元」で戻せます。"));
     EXPECT_FALSE(QFileInfo::exists(storePath(QStringLiteral("lists.json"))));
     EXPECT_FALSE(repository.lastSaved().has_value());
     // Nothing may push the only good copy out before it is restored.

@@ -46,8 +46,7 @@ inline const QString linkMessage =
 inline const QString notRegularMessage = QStringLiteral("通常のファイルを指定してください。");
 inline const QString overLimitMessage = QStringLiteral("ファイルが読み込み上限を超えています。");
 inline const QString externalChangeMessage = QStringLiteral(
-    "保存ファイルが外部で変更されました。上書きせずに停止しました。アプリを再起動して確認してくださ"
-    "い。");
+    "保存ファイルが外部で変更されました。上書きせずに停止しました。アプリを再起動して確認してください。");
 
 // The message a read of the hostile entry is refused with.
 QString messageFor(HostileEntry kind);

@@ -142,6 +142,29 @@ T.test("apply selects the photos, writes the marks in one gate and answers what 
 	end)
 end)
 
+T.test("apply selects more photos than Lua can pass as arguments", function()
+	-- Lua 5.1 refuses to spread more than about 8,000 values into a call.
+	local count = 9000
+	withCatalogue(function(state)
+		state.photos, state.source.photos = {}, {}
+		for i = 1, count do
+			local uuid = string.format("P-%05d", i)
+			state.photos[i] = { uuid = uuid, fileName = uuid .. ".CR3", rating = 0, label = "" }
+			state.source.photos[i] = uuid
+		end
+	end, function(context, state)
+		local expected = snapshotOf(context).snapshot
+		local wanted = {}
+		for i, variant in ipairs(expected.variants) do
+			wanted[i] = variant.id
+		end
+		local answer = H.send(context, applyRequest(context, expected, wanted, {}))
+		T.equal({ answer.ok, answer.error, answer.selectedIDs and #answer.selectedIDs },
+			{ true, nil, count })
+		T.equal(#state.selection, count)
+	end)
+end)
+
 T.test("apply with no changes only selects", function()
 	withCatalogue(nil, function(context, state)
 		local expected = snapshotOf(context).snapshot

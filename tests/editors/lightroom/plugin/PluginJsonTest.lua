@@ -38,6 +38,8 @@ T.test("decodes values and keeps arrays and objects apart", function()
 	T.equal(value.c[3], true)
 	T.equal(value.c[4], JSON.null)
 	T.equal(value.c[5], "xé😀/")
+	-- Only U+0000 to U+001F must be escaped; the application's writer leaves DEL as it is.
+	T.equal(JSON.decode('"a\127b"'), "a\127b")
 	local again = assert(JSON.decode(assert(JSON.encode(value))))
 	T.truthy(JSON.isArray(again.a) and JSON.isObject(again.b), "kinds survive a round trip")
 end)

@@ -101,9 +101,23 @@ local state
 local writable = false
 Mock.writes = 0
 
+-- Position of each uuid in state.photos, so that large catalogues stay quick; checked on every
+-- use and rebuilt when a test has changed the list.
+local recordIndex, indexedPhotos = {}, nil
+
 local function photoRecord(uuid)
-	for _, record in ipairs(state.photos) do
-		if record.uuid == uuid then
+	for attempt = 1, 2 do
+		if attempt == 2 or indexedPhotos ~= state.photos then
+			recordIndex, indexedPhotos = {}, state.photos
+			for position, record in ipairs(state.photos) do
+				if recordIndex[record.uuid] == nil then
+					recordIndex[record.uuid] = position
+				end
+			end
+		end
+		local position = recordIndex[uuid]
+		local record = position and state.photos[position]
+		if record and record.uuid == uuid then
 			return record
 		end
 	end

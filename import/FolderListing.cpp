@@ -136,8 +136,7 @@ QList<QUrl> scanFolder(const QUrl& folder, const QSet<QString>& extensions) {
                     }
                     if (files.size() >= maximumListedFiles) {
                         throw AppFailure(
-                            localized("一度に照合できる写真は10万件までです。フォルダを分けて指定し"
-                                      "てください。"));
+                            localized("一度に照合できる写真は10万件までです。フォルダを分けて指定してください。"));
                     }
                     files.append(QUrl::fromLocalFile(QFile::decodeName(path)));
                     break;

@@ -89,34 +89,29 @@ TextRecord nameRecord(const QString& fileName) {
 
 QString imageCaution() {
     return localized(
-        "文字認識は名前の読み違い・読み落としが起こります。元の画像"
-        "と枚数も見比べてください。");
+        "文字認識は名前の読み違い・読み落としが起こります。元の画像と枚数も見比べてください。");
 }
 QString pdfCaution() {
     return localized(
-        "文字認識は名前の読み違い・読み落としが起こります。元のPDFと"
-        "枚数も見比べてください。");
+        "文字認識は名前の読み違い・読み落としが起こります。元のPDFと枚数も見比べてください。");
 }
 QString noNamesNotice() {
     return localized(
-        "この形式でファイル名を認識できませんでした。ファイル名の設"
-        "定を確認するか、手動で追加してください。");
+        "この形式でファイル名を認識できませんでした。ファイル名の設定を確認するか、手動で追加してください。");
 }
 QString tooManyItems() {
     return localized("一度に30ファイルまで追加できます。");
 }
 QString tooManyPhotos() {
     return localized(
-        "一度に照合できる写真は10万件までです。フォルダを分けて指定"
-        "してください。");
+        "一度に照合できる写真は10万件までです。フォルダを分けて指定してください。");
 }
 
 void readText(SelectionSource& source, const QByteArray& bytes) {
     const std::optional<QString> text = decodeText(bytes);
     if (!text) {
         throw AppFailure(
-            localized("テキストの文字コードを読めません。UTF-"
-                      "8で保存して取り込んでください。"));
+            localized("テキストの文字コードを読めません。UTF-8で保存して取り込んでください。"));
     }
     source.originalText = *text;
     for (const QString& line : splitAtNewlines(*text)) {
@@ -184,8 +179,7 @@ ImportResult importItems(const QList<QUrl>& items, const NamingRule& rule, bool 
         if (jpegFilesAsNames && !kind.folder && jpegExtensions().contains(lowered)) {
             if (!kind.regularFile || kind.symbolicLink) {
                 throw AppFailure(
-                    localized("ファイルを安全に開けません。リンクではなく"
-                              "元のファイルを指定してください。"));
+                    localized("ファイルを安全に開けません。リンクではなく元のファイルを指定してください。"));
             }
             if (!jpegSource) {
                 SelectionSource source;

@@ -34,8 +34,7 @@ void validateNamingFormats(const NamingRule& rule) {
     for (const QString& format : formats) {
         if (!isValidFormat(format)) {
             throw AppFailure(
-                localized("カスタム形式は拡張子を付けず、#（数字）か@"
-                          "（英数字）を使って指定してください。例：_####_####"));
+                localized("カスタム形式は拡張子を付けず、#（数字）か@（英数字）を使って指定してください。例：_####_####"));
         }
     }
 }

@@ -38,8 +38,7 @@ double pageRenderSize(const PdfPage& page) {
     }
     if (structure->images.unsafe) {
         throw AppFailure(
-            localized("PDF内の画像が大きすぎるか、ページの構造が複雑すぎます。サイズを小さくして取"
-                      "り込んでください。"));
+            localized("PDF内の画像が大きすぎるか、ページの構造が複雑すぎます。サイズを小さくして取り込んでください。"));
     }
     if (!structure->ownXObjects) {
         return pdfRenderSize;
@@ -110,9 +109,7 @@ PdfPageReading readPDFPage(const PdfPage& page, int index, const NamingRule& rul
     }
     if (!ocrKeys.isEmpty() && ocrKeys != pdfKeys) {
         reading.notices.append(
-            localized("{0}"
-                      "ページ目のPDF文字と画像の読み取りが一致しません。元のPDFで枚数・名前を確認し"
-                      "てください。",
+            localized("{0}ページ目のPDF文字と画像の読み取りが一致しません。元のPDFで枚数・名前を確認してください。",
                       pageNumber));
     }
     return reading;

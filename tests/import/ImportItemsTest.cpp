@@ -64,8 +64,7 @@ QString failureOf(const std::function<void()>& run) {
 
 QString noNames() {
     return localized(
-        "この形式でファイル名を認識できませんでした。ファイル名の設定を確認するか、手動で追加してく"
-        "ださい。");
+        "この形式でファイル名を認識できませんでした。ファイル名の設定を確認するか、手動で追加してください。");
 }
 
 TEST(ImportItems, EndToEndEachKindOfSource) {
@@ -104,8 +103,7 @@ TEST(ImportItems, EndToEndEachKindOfSource) {
     EXPECT_EQ(result.sources[0].notices, QStringList{pdfCaution}) << "the readings agree";
     EXPECT_EQ(result.sources[1].notices, QStringList{pdfCaution});
     EXPECT_EQ(result.sources[2].notices,
-              QStringList{localized("文字認識は名前の読み違い・読み落としが起こります。"
-                                    "元の画像と枚数も見比べてください。")});
+              QStringList{localized("文字認識は名前の読み違い・読み落としが起こります。元の画像と枚数も見比べてください。")});
     EXPECT_EQ(recordTexts(result.sources[3]),
               (QStringList{"name,stars", "", "_0928_0007,5", "", ""}));
     EXPECT_EQ(result.sources[4].originalText, QString::fromUtf8("写真 ① _0928_0008\n"));

@@ -19,8 +19,7 @@ using RenderSize = std::variant<double, QString>;
 
 QString unsafe() {
     return localized(
-        "PDF内の画像が大きすぎるか、ページの構造が複雑すぎます。サイズを小さくして取り込んでくださ"
-        "い。");
+        "PDF内の画像が大きすぎるか、ページの構造が複雑すぎます。サイズを小さくして取り込んでください。");
 }
 
 constexpr double a4Width = 595.276;
@@ -232,8 +231,7 @@ TEST(ReadPdfPage, ReconcilesPageTextWithRecognition) {
         EXPECT_EQ(reading.notices.size(), c.expectNotice ? 1 : 0) << c.name;
         if (c.expectNotice) {
             EXPECT_EQ(reading.notices.front(),
-                      localized("{0}ページ目のPDF文字と画像の読み取りが一致しません。"
-                                "元のPDFで枚数・名前を確認してください。",
+                      localized("{0}ページ目のPDF文字と画像の読み取りが一致しません。元のPDFで枚数・名前を確認してください。",
                                 1));
         }
         // Page-text records come first.

@@ -38,7 +38,7 @@ const QList<CaptureColor>& allCaptureColors() {
     return colors;
 }
 
-const QList<CaptureColor>& offeredColors(PhotoEditor editor) {
+const QList<CaptureColor>& markingColors(PhotoEditor editor) {
     static const QList<CaptureColor> lightroom{CaptureColor::red, CaptureColor::yellow,
                                                CaptureColor::green, CaptureColor::blue,
                                                CaptureColor::purple};

@@ -31,7 +31,7 @@ QString colorName(CaptureColor color);
 // Every colour, in order.
 const QList<CaptureColor>& allCaptureColors();
 // The colours the marking settings of one editor may offer, in order.
-const QList<CaptureColor>& offeredColors(PhotoEditor editor);
+const QList<CaptureColor>& markingColors(PhotoEditor editor);
 // The name under which the second editor's plug-in reports the label text of a colour
 // ("red", "yellow", ...); none for the colours it does not offer.
 std::optional<QString> lightroomColorKey(CaptureColor color);

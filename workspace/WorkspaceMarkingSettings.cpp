@@ -25,7 +25,7 @@ bool WorkspaceStore::saveMarkingSettings(const CaptureMarkingSettings& settings)
         setError(errorDescription(std::current_exception()));
         return false;
     }
-    if (settings.color && !offeredColors(m_editor).contains(*settings.color)) {
+    if (settings.color && !markingColors(m_editor).contains(*settings.color)) {
         setError(localized("Lightroom Classicではこの色を使えません。"));
         return false;
     }

@@ -100,13 +100,13 @@ TEST(CaptureColors, ValuesAndTheColoursOfEachEditor) {
     }
     EXPECT_FALSE(captureColorFromValue(0).has_value());
     EXPECT_FALSE(captureColorFromValue(8).has_value());
-    EXPECT_EQ(offeredColors(PhotoEditor::captureOne), allCaptureColors());
-    EXPECT_EQ(offeredColors(PhotoEditor::lightroomClassic),
+    EXPECT_EQ(markingColors(PhotoEditor::captureOne), allCaptureColors());
+    EXPECT_EQ(markingColors(PhotoEditor::lightroomClassic),
               (QList<CaptureColor>{CaptureColor::red, CaptureColor::yellow, CaptureColor::green,
                                    CaptureColor::blue, CaptureColor::purple}));
     for (CaptureColor color : allCaptureColors()) {
         EXPECT_EQ(lightroomColorKey(color).has_value(),
-                  offeredColors(PhotoEditor::lightroomClassic).contains(color));
+                  markingColors(PhotoEditor::lightroomClassic).contains(color));
     }
 }
 

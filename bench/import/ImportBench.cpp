@@ -24,7 +24,7 @@
 #include "import/ImportItems.h"
 #include "import/PdfFile.h"
 #include "import/PdfPages.h"
-#include "import/TesseractRecognizer.h"
+#include "import/recognition/TesseractRecognizer.h"
 
 using namespace korvane;
 

@@ -11,8 +11,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "import/NameEngine.h"
-#include "import/NameRows.h"
+#include "names/NameEngine.h"
+#include "names/NameRows.h"
 
 using namespace korvane;
 

@@ -5,7 +5,7 @@
 #include <QTest>
 
 #include "WorkspaceTestSupport.h"
-#include "import/ListSummaries.h"
+#include "names/ListSummaries.h"
 #include "tests/support/lightroom/LuaLightroomPlugin.h"
 
 namespace korvane::test {

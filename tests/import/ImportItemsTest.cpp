@@ -10,6 +10,7 @@
 #include "records/AppFailure.h"
 #include "records/Localization.h"
 #include "tests/import/PdfFixtures.h"
+#include "tests/support/documents/TypedPdf.h"
 #include "tests/support/TestFolders.h"
 #include "tests/support/import/ScriptedRecognizer.h"
 

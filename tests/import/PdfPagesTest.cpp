@@ -8,6 +8,7 @@
 #include "records/AppFailure.h"
 #include "records/Localization.h"
 #include "tests/import/PdfFixtures.h"
+#include "tests/support/documents/TypedPdf.h"
 #include "tests/support/import/ScriptedRecognizer.h"
 
 namespace korvane {

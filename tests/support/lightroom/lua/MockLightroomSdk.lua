@@ -99,7 +99,8 @@ function LrFileUtils.fileAttributes(path)
 	return size and { fileSize = size } or nil
 end
 
-function LrFileUtils.readFile(path)
+-- The whole of a file, or nil; the tests read the plug-in's answers with it too.
+function Mock.readWholeFile(path)
 	local file = io.open(path, "rb")
 	if not file then
 		return nil
@@ -108,6 +109,8 @@ function LrFileUtils.readFile(path)
 	file:close()
 	return text
 end
+
+LrFileUtils.readFile = Mock.readWholeFile
 
 ---------------------------------------------------------------------------------------------------
 -- The catalogue

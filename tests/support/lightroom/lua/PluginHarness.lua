@@ -82,15 +82,7 @@ function Harness.writeFile(path, text)
 	file:close()
 end
 
-function Harness.readFile(path)
-	local file = io.open(path, "rb")
-	if not file then
-		return nil
-	end
-	local text = file:read("*a")
-	file:close()
-	return text
-end
+Harness.readFile = Harness.Mock.readWholeFile
 
 -- Sends one request (a table, encoded here) and returns the decoded answer, or nil when the
 -- plug-in wrote none. options.expiresAt overrides the deadline; options.raw sends text as is.

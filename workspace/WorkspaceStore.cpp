@@ -1,9 +1,9 @@
 #include "workspace/WorkspaceStore.h"
 
-#include "import/NameRows.h"
-#include "model/records/Localization.h"
-#include "model/store/DatabaseListEdits.h"
-#include "model/store/Repository.h"
+#include "names/NameRows.h"
+#include "records/Localization.h"
+#include "store/DatabaseListEdits.h"
+#include "store/Repository.h"
 #include "workspace/ErrorDescription.h"
 
 namespace korvane {

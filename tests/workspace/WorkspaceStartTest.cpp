@@ -3,7 +3,7 @@
 #include <QStandardPaths>
 
 #include "WorkspaceTestSupport.h"
-#include "model/records/NameEntry.h"
+#include "records/NameEntry.h"
 
 namespace korvane::test {
 namespace {

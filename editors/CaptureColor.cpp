@@ -1,6 +1,6 @@
 #include "editors/CaptureColor.h"
 
-#include "model/records/Localization.h"
+#include "records/Localization.h"
 
 namespace korvane {
 

@@ -4,9 +4,9 @@
 
 #include <QSet>
 
-#include "model/records/AppFailure.h"
-#include "model/records/Localization.h"
 #include "platform/UnicodeText.h"
+#include "records/AppFailure.h"
+#include "records/Localization.h"
 
 namespace korvane {
 

@@ -1,7 +1,7 @@
 #include "editors/CaptureMarkChange.h"
 
-#include "model/records/JsonCoding.h"
 #include "platform/UnicodeText.h"
+#include "records/JsonCoding.h"
 
 namespace korvane {
 

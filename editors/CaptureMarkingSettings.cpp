@@ -2,9 +2,9 @@
 
 #include <QStringList>
 
-#include "model/records/AppFailure.h"
-#include "model/records/JsonCoding.h"
-#include "model/records/Localization.h"
+#include "records/AppFailure.h"
+#include "records/JsonCoding.h"
+#include "records/Localization.h"
 
 namespace korvane {
 

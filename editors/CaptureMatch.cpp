@@ -1,6 +1,6 @@
 #include "editors/CaptureMatch.h"
 
-#include "model/records/Localization.h"
+#include "records/Localization.h"
 
 namespace korvane {
 

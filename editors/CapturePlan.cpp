@@ -4,8 +4,8 @@
 
 #include <QSet>
 
-#include "import/ListSummaries.h"
-#include "import/NameEngine.h"
+#include "names/ListSummaries.h"
+#include "names/NameEngine.h"
 #include "platform/UnicodeText.h"
 
 namespace korvane {

@@ -9,8 +9,8 @@
 #include "editors/CaptureMatch.h"
 #include "editors/CaptureSnapshot.h"
 #include "editors/PhotoEditor.h"
-#include "model/records/NamingRule.h"
-#include "model/records/PhotoList.h"
+#include "records/NamingRule.h"
+#include "records/PhotoList.h"
 
 namespace korvane {
 

@@ -1,8 +1,8 @@
 #include "editors/CaptureSnapshot.h"
 
-#include "model/records/JsonCoding.h"
-#include "model/records/Localization.h"
 #include "platform/UnicodeText.h"
+#include "records/JsonCoding.h"
+#include "records/Localization.h"
 
 namespace korvane {
 

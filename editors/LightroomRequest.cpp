@@ -2,7 +2,7 @@
 
 #include <QJsonDocument>
 
-#include "model/records/JsonCoding.h"
+#include "records/JsonCoding.h"
 
 namespace korvane {
 

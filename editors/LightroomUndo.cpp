@@ -3,10 +3,10 @@
 #include <QSet>
 
 #include "editors/ScalarTest.h"
-#include "model/records/AppFailure.h"
-#include "model/records/JsonCoding.h"
-#include "model/records/Localization.h"
 #include "platform/UnicodeText.h"
+#include "records/AppFailure.h"
+#include "records/JsonCoding.h"
+#include "records/Localization.h"
 
 namespace korvane {
 

@@ -7,18 +7,18 @@
 #include <sys/stat.h>
 #include <QFileInfo>
 
-#include "import/BoundedFiles.h"
-#include "import/FolderListing.h"
-#include "import/ImageLoading.h"
-#include "import/NameRows.h"
+#include "files/BoundedFiles.h"
+#include "files/FolderListing.h"
+#include "files/ImageLoading.h"
 #include "import/PdfFile.h"
 #include "import/PdfPages.h"
 #include "import/TextDecoding.h"
 #include "import/TextLines.h"
-#include "import/TextRecognition.h"
-#include "model/records/AppFailure.h"
-#include "model/records/Localization.h"
+#include "import/recognition/TextRecognition.h"
+#include "names/NameRows.h"
 #include "platform/SystemError.h"
+#include "records/AppFailure.h"
+#include "records/Localization.h"
 
 namespace korvane {
 

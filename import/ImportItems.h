@@ -9,11 +9,11 @@
 #include <QUrl>
 #include <QUuid>
 
-#include "import/Cancellation.h"
-#include "import/TextRecognizer.h"
-#include "model/records/NameEntry.h"
-#include "model/records/NamingRule.h"
-#include "model/records/SelectionSource.h"
+#include "import/recognition/Cancellation.h"
+#include "import/recognition/TextRecognizer.h"
+#include "records/NameEntry.h"
+#include "records/NamingRule.h"
+#include "records/SelectionSource.h"
 
 namespace korvane {
 

@@ -5,11 +5,11 @@
 
 #include <QSet>
 
-#include "import/NameEngine.h"
 #include "import/TextLines.h"
-#include "import/TextRecognition.h"
-#include "model/records/AppFailure.h"
-#include "model/records/Localization.h"
+#include "import/recognition/TextRecognition.h"
+#include "names/NameEngine.h"
+#include "records/AppFailure.h"
+#include "records/Localization.h"
 
 namespace korvane::ImportService {
 

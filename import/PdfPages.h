@@ -4,11 +4,11 @@
 
 #include <QStringList>
 
-#include "import/Cancellation.h"
 #include "import/PdfFile.h"
-#include "import/TextRecognizer.h"
-#include "model/records/NamingRule.h"
-#include "model/records/TextRecord.h"
+#include "import/recognition/Cancellation.h"
+#include "import/recognition/TextRecognizer.h"
+#include "records/NamingRule.h"
+#include "records/TextRecord.h"
 
 namespace korvane {
 

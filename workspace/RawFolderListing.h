@@ -6,7 +6,7 @@
 #include <QString>
 #include <QUrl>
 
-#include "model/records/RawReference.h"
+#include "records/RawReference.h"
 
 namespace korvane {
 

@@ -3,9 +3,9 @@
 #include <QSet>
 
 #include "editors/CaptureColor.h"
-#include "import/ListSummaries.h"
-#include "model/records/AppFailure.h"
-#include "model/records/Localization.h"
+#include "names/ListSummaries.h"
+#include "records/AppFailure.h"
+#include "records/Localization.h"
 #include "workspace/ErrorDescription.h"
 #include "workspace/WorkspaceStore.h"
 

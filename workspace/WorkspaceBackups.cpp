@@ -1,9 +1,9 @@
-#include "import/BoundedFiles.h"
-#include "model/records/Localization.h"
-#include "model/store/LegacyImport.h"
-#include "model/store/Repository.h"
+#include "files/BoundedFiles.h"
 #include "platform/AtomicWriter.h"
 #include "platform/Panels.h"
+#include "records/Localization.h"
+#include "store/LegacyImport.h"
+#include "store/Repository.h"
 #include "workspace/ErrorDescription.h"
 #include "workspace/WorkspaceStore.h"
 

@@ -1,6 +1,6 @@
-#include "model/records/Localization.h"
-#include "model/store/DatabaseListEdits.h"
-#include "model/store/Repository.h"
+#include "records/Localization.h"
+#include "store/DatabaseListEdits.h"
+#include "store/Repository.h"
 #include "workspace/ErrorDescription.h"
 #include "workspace/WorkspaceStore.h"
 

@@ -1,6 +1,6 @@
-#include "import/NamingFormats.h"
-#include "model/records/AppFailure.h"
-#include "model/records/Localization.h"
+#include "names/NamingFormats.h"
+#include "records/AppFailure.h"
+#include "records/Localization.h"
 #include "workspace/ErrorDescription.h"
 #include "workspace/WorkspaceStore.h"
 

@@ -1,8 +1,8 @@
-#include "import/ListSummaries.h"
-#include "import/NameEngine.h"
-#include "model/records/Localization.h"
+#include "names/ListSummaries.h"
+#include "names/NameEngine.h"
 #include "platform/AtomicWriter.h"
 #include "platform/Panels.h"
+#include "records/Localization.h"
 #include "workspace/WorkspaceStore.h"
 
 namespace korvane {

@@ -1,12 +1,12 @@
 #include <QPointer>
 
-#include "import/ListSummaries.h"
-#include "model/records/AppFailure.h"
-#include "model/records/Localization.h"
-#include "model/store/Repository.h"
+#include "names/ListSummaries.h"
 #include "platform/Clock.h"
 #include "platform/Executor.h"
 #include "platform/Panels.h"
+#include "records/AppFailure.h"
+#include "records/Localization.h"
+#include "store/Repository.h"
 #include "workspace/ErrorDescription.h"
 #include "workspace/WorkspaceStore.h"
 

@@ -1,7 +1,7 @@
-#include "import/NamingFormats.h"
-#include "model/records/Localization.h"
-#include "model/store/DatabaseListEdits.h"
+#include "names/NamingFormats.h"
 #include "platform/Panels.h"
+#include "records/Localization.h"
+#include "store/DatabaseListEdits.h"
 #include "workspace/ErrorDescription.h"
 #include "workspace/WorkspaceStore.h"
 

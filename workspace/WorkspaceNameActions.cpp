@@ -1,8 +1,8 @@
-#include "import/NameEngine.h"
-#include "import/NameRows.h"
 #include "import/TextLines.h"
-#include "model/records/Localization.h"
+#include "names/NameEngine.h"
+#include "names/NameRows.h"
 #include "platform/UnicodeText.h"
+#include "records/Localization.h"
 #include "workspace/WorkspaceStore.h"
 
 namespace korvane {

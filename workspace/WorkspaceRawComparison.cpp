@@ -1,9 +1,9 @@
 #include <QPointer>
 
-#include "import/NameEngine.h"
-#include "model/records/Localization.h"
+#include "names/NameEngine.h"
 #include "platform/Executor.h"
 #include "platform/Panels.h"
+#include "records/Localization.h"
 #include "workspace/ErrorDescription.h"
 #include "workspace/RawFolderListing.h"
 #include "workspace/WorkspaceStore.h"

@@ -1,9 +1,9 @@
 #include <QPointer>
 
-#include "import/ListSummaries.h"
-#include "model/records/AppFailure.h"
-#include "model/records/Localization.h"
+#include "names/ListSummaries.h"
 #include "platform/Panels.h"
+#include "records/AppFailure.h"
+#include "records/Localization.h"
 #include "workspace/ErrorDescription.h"
 #include "workspace/WorkspaceStore.h"
 

@@ -10,7 +10,6 @@
 
 #include "editors/lightroom/LightroomBridge.h"
 #include "import/ImportItems.h"
-#include "model/records/NamingRule.h"
 #include "platform/ApplicationLocator.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
@@ -21,6 +20,7 @@
 #include "platform/PluginSource.h"
 #include "platform/Preferences.h"
 #include "platform/ScriptHost.h"
+#include "records/NamingRule.h"
 
 namespace korvane {
 

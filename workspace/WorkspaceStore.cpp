@@ -1,9 +1,9 @@
 #include "workspace/WorkspaceStore.h"
 
-#include "import/NameRows.h"
-#include "model/records/Localization.h"
-#include "model/store/DatabaseListEdits.h"
-#include "model/store/Repository.h"
+#include "names/NameRows.h"
+#include "records/Localization.h"
+#include "store/DatabaseListEdits.h"
+#include "store/Repository.h"
 #include "workspace/ErrorDescription.h"
 
 namespace korvane {
@@ -223,6 +223,17 @@ NamingRule WorkspaceStore::ruleWithoutClient() const {
 
 QDateTime WorkspaceStore::now() const {
     return m_services.clock->now();
+}
+
+std::optional<QString> WorkspaceStore::attachmentURL(const QString& storedName) const {
+    if (!m_repository) {
+        return std::nullopt;
+    }
+    try {
+        return m_repository->attachmentURL(storedName);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 // ---- Window

@@ -19,12 +19,12 @@
 #include "editors/PhotoEditor.h"
 #include "editors/capture_one/CaptureOneBridge.h"
 #include "editors/lightroom/LightroomBridge.h"
-#include "model/records/Client.h"
-#include "model/records/NameRow.h"
-#include "model/records/NamingRule.h"
-#include "model/records/PhotoList.h"
-#include "model/records/RawReference.h"
-#include "model/store/Database.h"
+#include "records/Client.h"
+#include "records/NameRow.h"
+#include "records/NamingRule.h"
+#include "records/PhotoList.h"
+#include "records/RawReference.h"
+#include "store/Database.h"
 #include "workspace/AppSheet.h"
 #include "workspace/WorkspaceServices.h"
 
@@ -95,6 +95,11 @@ public:
 
     bool persistsEditorChoice() const { return m_persistsEditorChoice; }
     bool hasRepository() const { return m_repository != nullptr; }
+    // The moment by the store's clock, for what the window shows as today.
+    QDateTime now() const;
+    // Where a stored file of a source lies; none without a repository or for a name the
+    // repository refuses.
+    std::optional<QString> attachmentURL(const QString& storedName) const;
 
     // ---- Derived values, computed on every read; each is a copy
 
@@ -222,7 +227,6 @@ private:
 
     std::optional<PhotoList> listWithID(const QUuid& listID) const;
     NamingRule ruleWithoutClient() const;
-    QDateTime now() const;
     // How a selection run ended. `cancelled`: the photographer stopped it, with no message.
     struct RunOutcome {
         enum class Kind { done, failed, cancelled };

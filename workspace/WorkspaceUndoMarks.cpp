@@ -1,7 +1,7 @@
 #include <QPointer>
 
-#include "model/records/AppFailure.h"
-#include "model/records/Localization.h"
+#include "records/AppFailure.h"
+#include "records/Localization.h"
 #include "workspace/ErrorDescription.h"
 #include "workspace/WorkspaceStore.h"
 

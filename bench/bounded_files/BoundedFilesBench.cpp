@@ -10,9 +10,9 @@
 #include <QImageWriter>
 #include <QTemporaryDir>
 
-#include "import/BoundedFiles.h"
-#include "import/FolderListing.h"
-#include "import/ImageLoading.h"
+#include "files/BoundedFiles.h"
+#include "files/FolderListing.h"
+#include "files/ImageLoading.h"
 
 using namespace korvane;
 

@@ -9,7 +9,7 @@
 #include <QCoreApplication>
 
 #include "editors/CapturePlan.h"
-#include "import/NameEngine.h"
+#include "names/NameEngine.h"
 
 using namespace korvane;
 

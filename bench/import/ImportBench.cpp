@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFont>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPdfDocument>
@@ -24,7 +23,8 @@
 #include "import/ImportItems.h"
 #include "import/PdfFile.h"
 #include "import/PdfPages.h"
-#include "import/TesseractRecognizer.h"
+#include "import/recognition/TesseractRecognizer.h"
+#include "tests/support/documents/TypedPdf.h"
 
 using namespace korvane;
 
@@ -37,28 +37,11 @@ constexpr double scanDpi = 200;
 
 QByteArray typedPdf() {
     std::mt19937 random(42);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setResolution(72);
-    QPainter painter(&writer);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(12);
-    painter.setFont(font);
+    std::vector<QStringList> pages;
     for (int page = 0; page < typedPages; ++page) {
-        if (page > 0) {
-            writer.newPage();
-        }
-        const bench::GeneratedList list =
-            bench::generateList(NameProfile::date, false, linesPerPage, random);
-        for (int line = 0; line < list.lines.size(); ++line) {
-            painter.drawText(60, 70 + line * 24, list.lines[line]);
-        }
+        pages.push_back(bench::generateList(NameProfile::date, false, linesPerPage, random).lines);
     }
-    painter.end();
-    return bytes;
+    return test::typedPdf(pages, {.pointSize = 12, .firstBaseline = 70, .lineStep = 24});
 }
 
 QByteArray scannedPdf(const QByteArray& typed) {

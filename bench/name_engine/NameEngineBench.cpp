@@ -11,22 +11,13 @@
 #include <QString>
 #include <QStringList>
 
-#include "import/NameEngine.h"
-#include "import/NameRows.h"
+#include "names/NameEngine.h"
+#include "names/NameRows.h"
+#include "tests/support/documents/RandomNames.h"
 
 using namespace korvane;
 
 namespace {
-
-QString dateName(std::mt19937& random) {
-    std::uniform_int_distribution<int> month(1, 12);
-    std::uniform_int_distribution<int> day(1, 28);
-    std::uniform_int_distribution<int> serial(1, 9999);
-    return QStringLiteral("_%1%2_%3")
-        .arg(month(random), 2, 10, QLatin1Char('0'))
-        .arg(day(random), 2, 10, QLatin1Char('0'))
-        .arg(serial(random), 4, 10, QLatin1Char('0'));
-}
 
 // A mail of Japanese and English prose, about 1 MB of UTF-8 with about 10,000 names, and one
 // line of 100,000 characters of Japanese without punctuation.
@@ -68,16 +59,16 @@ const Mail& mail() {
         auto fill = [&](const char16_t* shape) {
             QString line = QString::fromUtf16(shape);
             while (line.contains(QStringLiteral("{n}"))) {
-                line.replace(line.indexOf(QStringLiteral("{n}")), 3, dateName(random));
+                line.replace(line.indexOf(QStringLiteral("{n}")), 3, test::randomDateName(random));
             }
             while (line.contains(QStringLiteral("{b}"))) {
-                line.replace(line.indexOf(QStringLiteral("{b}")), 3, dateName(random).mid(1));
+                line.replace(line.indexOf(QStringLiteral("{b}")), 3, test::randomDateName(random).mid(1));
             }
             return line;
         };
         QString longLine;
         while (longLine.size() < 100000) {
-            longLine += QStringLiteral("写真の") + dateName(random) +
+            longLine += QStringLiteral("写真の") + test::randomDateName(random) +
                         QStringLiteral("とこちらもお願いしますそれからいつもありがとうございます");
             ++made.names;
         }
@@ -215,7 +206,7 @@ void entriesAndRows(benchmark::State& state) {
     std::mt19937 random(3);
     for (int i = 0; i < 50000; ++i) {
         TextRecord record;
-        record.text = dateName(random) + QStringLiteral(".jpg");
+        record.text = test::randomDateName(random) + QStringLiteral(".jpg");
         source.records.append(record);
     }
     for (auto _ : state) {

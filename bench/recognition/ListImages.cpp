@@ -6,19 +6,11 @@
 #include <QPainter>
 #include <QTransform>
 
+#include "tests/support/documents/RandomNames.h"
+
 namespace korvane::bench {
 
 namespace {
-
-QString dateName(std::mt19937& random) {
-    std::uniform_int_distribution<int> month(1, 12);
-    std::uniform_int_distribution<int> day(1, 28);
-    std::uniform_int_distribution<int> serial(1, 9999);
-    return QStringLiteral("_%1%2_%3")
-        .arg(month(random), 2, 10, QLatin1Char('0'))
-        .arg(day(random), 2, 10, QLatin1Char('0'))
-        .arg(serial(random), 4, 10, QLatin1Char('0'));
-}
 
 QString cameraName(std::mt19937& random) {
     static const char* prefixes[] = {"IMG_", "DSC_", "DSCF", "_DSC", "DSC", "P"};
@@ -38,7 +30,7 @@ QString cameraName(std::mt19937& random) {
 GeneratedList generateList(NameProfile profile, bool japanese, int lineCount,
                            std::mt19937& random) {
     const auto name = [&] {
-        return profile == NameProfile::camera ? cameraName(random) : dateName(random);
+        return profile == NameProfile::camera ? cameraName(random) : test::randomDateName(random);
     };
     static const char* latinAround[] = {"%1",     "%1 %2",        "- %1",
                                         "%1, %2", "Selected: %1", "%1 (1st)"};

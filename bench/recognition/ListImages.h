@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "model/records/NamingRule.h"
+#include "records/NamingRule.h"
 
 namespace korvane::bench {
 

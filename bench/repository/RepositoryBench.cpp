@@ -13,8 +13,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "model/store/Repository.h"
 #include "platform/Preferences.h"
+#include "store/Repository.h"
 #include "tests/support/store/StoreSamples.h"
 
 namespace {

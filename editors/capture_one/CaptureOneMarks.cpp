@@ -2,10 +2,10 @@
 
 #include "editors/capture_one/CaptureOneBridge.h"
 #include "editors/capture_one/CaptureOneScripts.h"
-#include "model/records/AppFailure.h"
-#include "model/records/Localization.h"
-#include "platform/UnicodeText.h"
 #include "platform/Clock.h"
+#include "platform/UnicodeText.h"
+#include "records/AppFailure.h"
+#include "records/Localization.h"
 
 namespace korvane {
 

@@ -1,7 +1,7 @@
 #include "editors/capture_one/CaptureOneBridge.h"
 
-#include "model/records/AppFailure.h"
-#include "model/records/Localization.h"
+#include "records/AppFailure.h"
+#include "records/Localization.h"
 
 namespace korvane {
 

@@ -3,10 +3,10 @@
 
 #include "editors/capture_one/CaptureOneBridge.h"
 #include "editors/capture_one/CaptureOneScripts.h"
-#include "import/NameEngine.h"
-#include "model/records/AppFailure.h"
-#include "model/records/Localization.h"
+#include "names/NameEngine.h"
 #include "platform/UnicodeText.h"
+#include "records/AppFailure.h"
+#include "records/Localization.h"
 
 namespace korvane {
 

@@ -6,9 +6,9 @@
 
 #include "editors/ScalarTest.h"
 #include "editors/lightroom/FutureRelay.h"
-#include "model/records/AppFailure.h"
-#include "model/records/Localization.h"
 #include "platform/UnicodeText.h"
+#include "records/AppFailure.h"
+#include "records/Localization.h"
 
 namespace korvane {
 

@@ -19,10 +19,10 @@
 #include <QTimer>
 
 #include "editors/lightroom/LightroomBridge.h"
-#include "model/records/AppFailure.h"
-#include "model/records/Localization.h"
 #include "platform/AtomicWriter.h"
 #include "platform/SystemError.h"
+#include "records/AppFailure.h"
+#include "records/Localization.h"
 
 namespace korvane {
 

@@ -6,9 +6,9 @@
 #include <QDir>
 #include <QFile>
 
-#include "model/records/AppFailure.h"
-#include "model/records/Localization.h"
 #include "platform/SystemError.h"
+#include "records/AppFailure.h"
+#include "records/Localization.h"
 
 namespace korvane {
 

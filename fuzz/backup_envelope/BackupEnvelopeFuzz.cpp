@@ -6,10 +6,10 @@
 
 #include <QByteArray>
 
-#include "model/records/AppFailure.h"
-#include "model/records/JsonCoding.h"
-#include "model/store/Repository.h"
 #include "platform/Preferences.h"
+#include "records/AppFailure.h"
+#include "records/JsonCoding.h"
+#include "store/Repository.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     korvane::setStandardPreferences(korvane::makeMemoryPreferences());

@@ -13,12 +13,12 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
-#include "model/records/AppFailure.h"
-#include "model/records/JsonCoding.h"
-#include "model/store/LegacyImport.h"
-#include "model/store/Repository.h"
 #include "platform/Preferences.h"
 #include "platform/SystemError.h"
+#include "records/AppFailure.h"
+#include "records/JsonCoding.h"
+#include "store/LegacyImport.h"
+#include "store/Repository.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "EditorTestSupport.h"
 #include "editors/CaptureMarkUndo.h"
 #include "editors/ScalarTest.h"
-#include "model/records/JsonCoding.h"
+#include "records/JsonCoding.h"
 
 using namespace korvane;
 

@@ -3,7 +3,7 @@
 #include "EditorTestSupport.h"
 #include "editors/CaptureColor.h"
 #include "editors/CaptureMarkingSettings.h"
-#include "model/records/JsonCoding.h"
+#include "records/JsonCoding.h"
 
 using namespace korvane;
 

@@ -2,7 +2,7 @@
 
 #include "EditorTestSupport.h"
 #include "editors/CaptureSnapshot.h"
-#include "model/records/JsonCoding.h"
+#include "records/JsonCoding.h"
 
 using namespace korvane;
 

@@ -7,8 +7,8 @@
 #include <QJsonObject>
 #include <QString>
 
-#include "model/records/AppFailure.h"
 #include "platform/Preferences.h"
+#include "records/AppFailure.h"
 
 namespace korvane::test {
 

@@ -7,7 +7,7 @@
 #include "editors/LightroomRequest.h"
 #include "editors/LightroomResponse.h"
 #include "editors/LightroomUndo.h"
-#include "model/records/JsonCoding.h"
+#include "records/JsonCoding.h"
 
 using namespace korvane;
 

@@ -7,9 +7,10 @@
 #include <QFile>
 
 #include "import/ImportItems.h"
-#include "model/records/AppFailure.h"
-#include "model/records/Localization.h"
+#include "records/AppFailure.h"
+#include "records/Localization.h"
 #include "tests/import/PdfFixtures.h"
+#include "tests/support/documents/TypedPdf.h"
 #include "tests/support/TestFolders.h"
 #include "tests/support/import/ScriptedRecognizer.h"
 

@@ -97,29 +97,6 @@ QByteArray PdfBuilder::bytes(const char* userPassword) {
                       static_cast<qsizetype>(buffer->getSize()));
 }
 
-QByteArray typedPdf(const std::vector<QStringList>& pages, int pointSize) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setResolution(72);
-    QPainter painter(&writer);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(pointSize);
-    painter.setFont(font);
-    for (size_t i = 0; i < pages.size(); ++i) {
-        if (i > 0) {
-            writer.newPage();
-        }
-        for (int line = 0; line < pages[i].size(); ++line) {
-            painter.drawText(60, 80 + line * pointSize * 2, pages[i][line]);
-        }
-    }
-    painter.end();
-    return bytes;
-}
-
 QByteArray scannedPdf(const QImage& page) {
     QByteArray bytes;
     QBuffer buffer(&bytes);

@@ -40,9 +40,6 @@ private:
     std::vector<QPDFObjectHandle> m_pages;
 };
 
-// A PDF drawn with the platform's painter: one page per entry, each a list of text lines in a
-// Latin font, at `pixelHeight` points.
-QByteArray typedPdf(const std::vector<QStringList>& pages, int pointSize = 14);
 // A PDF whose single page is nothing but the given image, drawn over the whole A4 page.
 QByteArray scannedPdf(const QImage& page);
 // An image of a typed list, black on white; at least `minimumSize` large.

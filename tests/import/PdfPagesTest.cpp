@@ -5,9 +5,10 @@
 
 #include "import/PdfFile.h"
 #include "import/PdfPages.h"
-#include "model/records/AppFailure.h"
-#include "model/records/Localization.h"
+#include "records/AppFailure.h"
+#include "records/Localization.h"
 #include "tests/import/PdfFixtures.h"
+#include "tests/support/documents/TypedPdf.h"
 #include "tests/support/import/ScriptedRecognizer.h"
 
 namespace korvane {

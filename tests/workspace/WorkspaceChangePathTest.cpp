@@ -1,6 +1,6 @@
 #include "WorkspaceTestSupport.h"
-#include "model/records/AppFailure.h"
-#include "model/store/Repository.h"
+#include "records/AppFailure.h"
+#include "store/Repository.h"
 
 namespace korvane::test {
 namespace {

@@ -1,40 +1,22 @@
-#include <QBuffer>
 #include <QJsonArray>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QTest>
 
 #include "WorkspaceTestSupport.h"
-#include "import/ListSummaries.h"
+#include "names/ListSummaries.h"
+#include "tests/support/documents/TypedPdf.h"
 #include "tests/support/lightroom/LuaLightroomPlugin.h"
 
 namespace korvane::test {
 namespace {
 
-// A one-page PDF with the lines typed in a plain font, as a client's list would come.
-QByteArray typedPdf(const QStringList& lines) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setResolution(300);
-    QPainter painter(&writer);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPointSize(14);
-    painter.setFont(font);
-    int y = 300;
-    for (const QString& line : lines) {
-        painter.drawText(200, y, line);
-        y += 120;
-    }
-    painter.end();
-    return bytes;
-}
-
 // A typed PDF and a folder of returned JPEG files, imported into the active list.
 void importSelects(StoreTest& test, const QStringList& pdfNames, const QStringList& jpegNames) {
-    const QString pdf = writeTestFile(QStringLiteral("Selects.pdf"), typedPdf(pdfNames));
+    const QString pdf =
+        writeTestFile(QStringLiteral("Selects.pdf"), typedPdf({pdfNames}, {.resolution = 300,
+                                                                           .pointSize = 14,
+                                                                           .left = 200,
+                                                                           .firstBaseline = 300,
+                                                                           .lineStep = 120}));
     for (const QString& name : jpegNames) {
         writeTestFile(QStringLiteral("returned/") + name, "jpeg");
     }

@@ -1,7 +1,7 @@
 #include <QDir>
 
 #include "WorkspaceTestSupport.h"
-#include "import/ListSummaries.h"
+#include "names/ListSummaries.h"
 
 namespace korvane::test {
 namespace {

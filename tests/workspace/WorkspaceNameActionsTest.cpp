@@ -1,6 +1,6 @@
 #include "WorkspaceTestSupport.h"
-#include "import/ListSummaries.h"
-#include "import/NameRows.h"
+#include "names/ListSummaries.h"
+#include "names/NameRows.h"
 
 namespace korvane::test {
 namespace {

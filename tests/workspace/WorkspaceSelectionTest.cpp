@@ -1,8 +1,8 @@
 #include <QTest>
 
 #include "WorkspaceTestSupport.h"
-#include "import/ListSummaries.h"
-#include "import/NameRows.h"
+#include "names/ListSummaries.h"
+#include "names/NameRows.h"
 
 namespace korvane::test {
 namespace {

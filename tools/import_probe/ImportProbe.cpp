@@ -11,9 +11,9 @@
 #include <QGuiApplication>
 
 #include "import/ImportItems.h"
-#include "import/TextRecognizer.h"
-#include "model/records/AppFailure.h"
+#include "import/recognition/TextRecognizer.h"
 #include "platform/SystemError.h"
+#include "records/AppFailure.h"
 
 using namespace korvane;
 

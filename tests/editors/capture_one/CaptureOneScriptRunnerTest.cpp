@@ -2,7 +2,7 @@
 
 #include "editors/capture_one/CaptureOneBridge.h"
 #include "editors/capture_one/CaptureOneScripts.h"
-#include "model/records/AppFailure.h"
+#include "records/AppFailure.h"
 #include "tests/editors/capture_one/CaptureOneTestSupport.h"
 
 using namespace korvane;

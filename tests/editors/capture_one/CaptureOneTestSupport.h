@@ -7,8 +7,8 @@
 
 #include "editors/CapturePlan.h"
 #include "editors/capture_one/CaptureOneBridge.h"
-#include "model/records/AppFailure.h"
 #include "platform/Preferences.h"
+#include "records/AppFailure.h"
 #include "tests/support/capture_one/SimulatedCaptureOne.h"
 
 inline void PrintTo(const QString& text, std::ostream* out) {

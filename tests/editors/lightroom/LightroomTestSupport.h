@@ -9,11 +9,11 @@
 #include <QTest>
 #include <QUrl>
 
-#include "model/records/AppFailure.h"
-#include "model/records/JsonCoding.h"
-#include "model/records/Localization.h"
 #include "platform/Preferences.h"
 #include "platform/SystemError.h"
+#include "records/AppFailure.h"
+#include "records/JsonCoding.h"
+#include "records/Localization.h"
 #include "tests/support/TestFolders.h"
 
 namespace korvane::test {

@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
-#include "model/records/Localization.h"
+#include "records/Localization.h"
 
 namespace korvane::test {
 

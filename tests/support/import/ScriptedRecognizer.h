@@ -6,7 +6,7 @@
 
 #include <QSize>
 
-#include "import/TextRecognizer.h"
+#include "import/recognition/TextRecognizer.h"
 
 namespace korvane::test {
 

@@ -11,7 +11,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 
-#include "model/records/AppFailure.h"
+#include "records/AppFailure.h"
 
 namespace korvane::test {
 

@@ -2,7 +2,7 @@
 
 #include <QList>
 
-#include "model/store/Database.h"
+#include "store/Database.h"
 
 namespace korvane::samples {
 

@@ -4,10 +4,10 @@
 #include <QFile>
 
 #include "editors/lightroom/LightroomPluginFolder.h"
-#include "import/FolderListing.h"
-#include "model/records/JsonCoding.h"
-#include "model/records/Localization.h"
+#include "files/FolderListing.h"
 #include "platform/PluginSource.h"
+#include "records/JsonCoding.h"
+#include "records/Localization.h"
 #include "tests/support/TestFolders.h"
 
 namespace korvane::test {

@@ -1,0 +1,151 @@
+#include "store/StoreFiles.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <vector>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
+#include "files/BoundedFiles.h"
+
+#include "platform/SystemError.h"
+
+namespace korvane::storefiles {
+
+namespace {
+
+[[noreturn]] void failWithError(int errorNumber, const QString& path) {
+    throw SystemError(errorNumber, QFileInfo(path).fileName());
+}
+
+class Descriptor {
+public:
+    explicit Descriptor(int descriptor) : m_descriptor(descriptor) {}
+    ~Descriptor() {
+        if (m_descriptor >= 0) {
+            ::close(m_descriptor);
+        }
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return m_descriptor; }
+    // Closing a written file can report a late write error, so its result counts.
+    int release() {
+        const int result = ::close(m_descriptor);
+        m_descriptor = -1;
+        return result;
+    }
+
+private:
+    int m_descriptor;
+};
+
+void copyRegularFile(const QByteArray& from, const QByteArray& to, const QString& toPath) {
+    Descriptor source(::open(from.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (source.get() < 0) {
+        failWithError(errno, QFile::decodeName(from));
+    }
+    struct stat status {};
+    if (::fstat(source.get(), &status) != 0) {
+        failWithError(errno, QFile::decodeName(from));
+    }
+    if (!S_ISREG(status.st_mode)) {
+        failWithError(EINVAL, QFile::decodeName(from));
+    }
+    Descriptor target(::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                             status.st_mode & 07777));
+    if (target.get() < 0) {
+        failWithError(errno, toPath);
+    }
+    std::vector<char> buffer(1 << 20);
+    for (;;) {
+        const ssize_t got = ::read(source.get(), buffer.data(), buffer.size());
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            failWithError(errno, QFile::decodeName(from));
+        }
+        if (got == 0) {
+            break;
+        }
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = ::write(target.get(), buffer.data() + done, got - done);
+            if (put < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                failWithError(errno, toPath);
+            }
+            done += put;
+        }
+    }
+    if (::fsync(target.get()) != 0 || target.release() != 0) {
+        failWithError(errno, toPath);
+    }
+}
+
+}  // namespace
+
+QByteArray readNoFollow(const QString& path, qint64 limit) {
+    return ImportService::readFile(QUrl::fromLocalFile(path), limit);
+}
+
+bool entryExists(const QString& path) {
+    struct stat status {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0;
+}
+
+bool isLink(const QString& path) {
+    struct stat status {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
+QString resolvedPath(const QString& path) {
+    char resolved[PATH_MAX];
+    if (::realpath(QFile::encodeName(path).constData(), resolved) == nullptr) {
+        return {};
+    }
+    return QFile::decodeName(resolved);
+}
+
+void copyEntryWithoutFollowing(const QString& fromPath, const QString& toPath) {
+    const QByteArray from = QFile::encodeName(fromPath);
+    const QByteArray to = QFile::encodeName(toPath);
+    struct stat status {};
+    if (::lstat(from.constData(), &status) != 0) {
+        failWithError(errno, fromPath);
+    }
+    if (S_ISLNK(status.st_mode)) {
+        std::vector<char> target(static_cast<size_t>(status.st_size > 0 ? status.st_size : 0) +
+                                 PATH_MAX + 1);
+        const ssize_t length = ::readlink(from.constData(), target.data(), target.size() - 1);
+        if (length < 0) {
+            failWithError(errno, fromPath);
+        }
+        target[static_cast<size_t>(length)] = '\0';
+        if (::symlink(target.data(), to.constData()) != 0) {
+            failWithError(errno, toPath);
+        }
+        return;
+    }
+    if (S_ISFIFO(status.st_mode)) {
+        if (::mkfifo(to.constData(), status.st_mode & 07777) != 0) {
+            failWithError(errno, toPath);
+        }
+        return;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        failWithError(S_ISDIR(status.st_mode) ? EISDIR : EINVAL, fromPath);
+    }
+    copyRegularFile(from, to, toPath);
+}
+
+}  // namespace korvane::storefiles

@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+#include <QFont>
+#include <QPainter>
+
+#include "import/recognition/InkProfile.h"
+
+namespace korvane {
+namespace {
+
+QImage word(const QString& text, const QString& family, int pixelHeight, bool dark) {
+    QFont font(family);
+    font.setPixelSize(pixelHeight);
+    QImage image(pixelHeight * 12, pixelHeight * 2, QImage::Format_Grayscale8);
+    image.fill(dark ? QColor(30, 30, 30) : QColor(Qt::white));
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(dark ? Qt::white : Qt::black);
+    painter.drawText(pixelHeight / 2, pixelHeight * 3 / 2, text);
+    painter.end();
+    return image;
+}
+
+TEST(InkProfile, PutsBackUnderscoresWhereTheInkHasThem) {
+    struct Case {
+        QString drawn;
+        QString read;
+        QString family;
+        int height;
+        bool dark;
+    };
+    const Case cases[] = {
+        {"_0928_0001", "09280001", "DejaVu Sans", 20, false},
+        {"_1002_6598", "1002 6598", "DejaVu Serif", 16, false},
+        {"_0101_6647", "-0101_6647", "DejaVu Sans Mono", 24, true},
+        {"IMG_0001", "IMG0001", "DejaVu Sans", 28, false},
+        {"_DSC4231", "DSC4231", "DejaVu Sans", 16, false},
+    };
+    for (const Case& c : cases) {
+        const QImage image = word(c.drawn, c.family, c.height, c.dark);
+        const InkProfile ink(image, image.rect());
+        EXPECT_EQ(ink.restoreUnderscores(c.read, 0, image.width() - 1), c.drawn)
+            << c.drawn.toStdString() << " in " << c.family.toStdString();
+    }
+}
+
+TEST(InkProfile, LeavesReadingsAloneWhereTheInkHasNoUnderscore) {
+    for (const QString& drawn : {QString("DSC-0001, 12."), QString("Total 2 photos")}) {
+        const QImage image = word(drawn, "DejaVu Sans", 20, false);
+        const InkProfile ink(image, image.rect());
+        EXPECT_TRUE(ink.underscores(0, image.width() - 1).empty()) << drawn.toStdString();
+        EXPECT_EQ(ink.restoreUnderscores(drawn, 0, image.width() - 1), drawn);
+    }
+}
+
+}  // namespace
+}  // namespace korvane

@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+#include <QFont>
+#include <QPainter>
+
+#include "import/recognition/TesseractRecognizer.h"
+
+namespace korvane {
+namespace {
+
+QImage listImage(const QStringList& lines, int pixelHeight, const QString& family = "DejaVu Sans",
+                 bool dark = false) {
+    QFont font(family);
+    font.setPixelSize(pixelHeight);
+    const int lineStep = pixelHeight * 2;
+    QImage image(pixelHeight * 24, lineStep * (static_cast<int>(lines.size()) + 1),
+                 QImage::Format_RGB32);
+    image.fill(dark ? QColor(30, 30, 34) : Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(dark ? QColor(230, 230, 230) : Qt::black);
+    for (int i = 0; i < lines.size(); ++i) {
+        painter.drawText(pixelHeight, lineStep * (i + 1), lines[i]);
+    }
+    painter.end();
+    return image;
+}
+
+TEST(TesseractRecognizer, ReadsLinesWithNormalisedBoxesFromTheBottom) {
+    TesseractRecognizer recognizer;
+    const QImage image = listImage({"IMG_0001", "Total 2 photos", "DSC_4410.JPG"}, 24);
+    const auto observations = recognizer.recognize(image);
+    ASSERT_EQ(observations.size(), 3u);
+    for (const auto& o : observations) {
+        ASSERT_TRUE(o.topCandidate);
+    }
+    EXPECT_EQ(observations[0].topCandidate->string, "IMG_0001");
+    EXPECT_EQ(observations[2].topCandidate->string, "DSC_4410.JPG");
+    // The first line is the highest: its box starts higher than the last one's.
+    EXPECT_GT(observations[0].boundingBox.y(), observations[2].boundingBox.y());
+    for (const auto& o : observations) {
+        EXPECT_GT(o.topCandidate->confidence, 0.5F);
+        EXPECT_LE(o.topCandidate->confidence, 1.0F);
+        EXPECT_GE(o.boundingBox.x(), 0.0);
+        EXPECT_LE(o.boundingBox.right(), 1.0);
+    }
+}
+
+TEST(TesseractRecognizer, AnEmptyPageGivesNoLines) {
+    TesseractRecognizer recognizer;
+    QImage blank(400, 300, QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    EXPECT_TRUE(recognizer.recognize(blank).empty());
+    EXPECT_THROW(recognizer.recognize(QImage()), RecognitionError);
+}
+
+}  // namespace
+}  // namespace korvane

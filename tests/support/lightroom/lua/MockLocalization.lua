@@ -42,11 +42,11 @@ function Localization.install(pluginSource, language)
 	end
 end
 
-function Localization.LOC(spec)
-	local key, default = tostring(spec):match("^(%$%$%$/[%w/]+)=(.*)$")
+function Localization.LOC(zstring)
+	local key, default = tostring(zstring):match("^(%$%$%$/[%w/]+)=(.*)$")
 	if not key then
 		error("LOC needs a key of letters, digits and slashes and a default text: "
-			.. tostring(spec), 2)
+			.. tostring(zstring), 2)
 	end
 	if default:find("[^\32-\126]") then
 		error("the default text of " .. key .. " is not low ASCII", 2)

@@ -1,6 +1,12 @@
 #include "main_window/SheetFactories.h"
 
+#include "main_window/CapturePlanView.h"
+#include "main_window/CatalogView.h"
+#include "main_window/EditNameSheet.h"
+#include "main_window/ListTitleSheet.h"
 #include "main_window/PlaceholderSheet.h"
+#include "main_window/SourcesView.h"
+#include "main_window/TextImportSheet.h"
 
 namespace korvane {
 
@@ -16,13 +22,17 @@ SheetFactory placeholderFor(AppSheet sheet) {
 
 const QHash<AppSheet, SheetFactory>& sheetFactories() {
     static const QHash<AppSheet, SheetFactory> factories{
-        {AppSheet::paste, placeholderFor(AppSheet::paste)},
-        {AppSheet::manual, placeholderFor(AppSheet::manual)},
-        {AppSheet::edit, placeholderFor(AppSheet::edit)},
-        {AppSheet::rename, placeholderFor(AppSheet::rename)},
-        {AppSheet::newList, placeholderFor(AppSheet::newList)},
-        {AppSheet::catalog, placeholderFor(AppSheet::catalog)},
-        {AppSheet::sources, placeholderFor(AppSheet::sources)},
+        {AppSheet::paste,
+         [](const SheetContext& context) { return new TextImportSheet(false, context); }},
+        {AppSheet::manual,
+         [](const SheetContext& context) { return new TextImportSheet(true, context); }},
+        {AppSheet::edit, [](const SheetContext& context) { return new EditNameSheet(context); }},
+        {AppSheet::rename,
+         [](const SheetContext& context) { return new ListTitleSheet(false, context); }},
+        {AppSheet::newList,
+         [](const SheetContext& context) { return new ListTitleSheet(true, context); }},
+        {AppSheet::catalog, [](const SheetContext& context) { return new CatalogView(context); }},
+        {AppSheet::sources, [](const SheetContext& context) { return new SourcesView(context); }},
         {AppSheet::settings, placeholderFor(AppSheet::settings)},
         {AppSheet::captureSettings, placeholderFor(AppSheet::captureSettings)},
         {AppSheet::namingSettings, placeholderFor(AppSheet::namingSettings)},
@@ -34,11 +44,8 @@ SheetPanel* makeSheet(AppSheet sheet, const SheetContext& context) {
     return sheetFactories().value(sheet)(context);
 }
 
-SheetPanel* makePlanSheet(const CapturePlan&, const SheetContext& context) {
-    auto* sheet = new PlaceholderSheet(QStringLiteral("sheet.capturePlan"), context);
-    // Starting a selection by accident is costly, so Return confirms nothing here.
-    sheet->setDefaultButton(nullptr);
-    return sheet;
+SheetPanel* makePlanSheet(const CapturePlan& plan, const SheetContext& context) {
+    return new CapturePlanView(plan, context);
 }
 
 }  // namespace korvane

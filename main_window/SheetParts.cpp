@@ -1,0 +1,40 @@
+#include "main_window/SheetParts.h"
+
+#include <QFontDatabase>
+
+namespace korvane {
+
+QLabel* plainLabel(const char* objectName, TextStyle style, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(objectName));
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(kitFont(style, parent->font()));
+    return label;
+}
+
+QLabel* sheetHeading(const char* objectName, QWidget* parent) {
+    return plainLabel(objectName, TextStyle::title2, parent);
+}
+
+void setForeground(QWidget* widget, ColorRole role) {
+    QPalette palette = widget->palette();
+    const QColor color = kitColor(role, palette);
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::Text, color);
+    widget->setPalette(palette);
+}
+
+QPushButton* sheetButton(const char* objectName, QWidget* parent) {
+    auto* button = new QPushButton(parent);
+    button->setObjectName(QString::fromLatin1(objectName));
+    button->setAutoDefault(false);
+    return button;
+}
+
+QFont monospacedBody(const QFont& base) {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPixelSize(kitFont(TextStyle::body, base).pixelSize());
+    return font;
+}
+
+}  // namespace korvane

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "main_window/kit/KitColors.h"
+#include "main_window/kit/KitFonts.h"
+
+namespace korvane {
+
+// The small pieces every sheet is made of, so each sheet states only what it shows.
+
+// A label of plain text (data never turns into markup) in a text style.
+QLabel* plainLabel(const char* objectName, TextStyle style, QWidget* parent);
+// A sheet's heading: plain text in the title-2 style, bold.
+QLabel* sheetHeading(const char* objectName, QWidget* parent);
+// Draws the widget's text in a colour of meaning (secondary, orange...), following its palette.
+void setForeground(QWidget* widget, ColorRole role);
+// A push button whose texts are set later by the sheet's retranslation.
+QPushButton* sheetButton(const char* objectName, QWidget* parent);
+// The monospaced body font for names and read texts.
+QFont monospacedBody(const QFont& base);
+
+}  // namespace korvane

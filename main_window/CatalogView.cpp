@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QMouseEvent>
 #include <QVBoxLayout>
 
 #include "main_window/SheetParts.h"
@@ -233,9 +234,16 @@ void CatalogView::refreshButtons() {
 }
 
 bool CatalogView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_table->viewport() && event->type() == QEvent::MouseButtonDblClick) {
-        openSelected();
-        return true;
+    if (watched == m_table->viewport()) {
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            openSelected();
+            return true;
+        }
+        // A click below the rows would clear the table's selection; the chosen list stays.
+        if (event->type() == QEvent::MouseButtonPress &&
+            !m_table->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()).isValid()) {
+            return true;
+        }
     }
     return SheetPanel::eventFilter(watched, event);
 }

@@ -50,6 +50,7 @@ CapturePlanView::CapturePlanView(const CapturePlan& plan, const SheetContext& co
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidget(m_cardColumn);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_cardColumn->setAutoFillBackground(false);
     m_scroll->viewport()->setAutoFillBackground(false);
     QScrollBar* bar = m_scroll->verticalScrollBar();
@@ -95,6 +96,14 @@ void CapturePlanView::buildCardsThrough(qsizetype index) {
         // The stretch stays last, so the cards sit at the top of a short plan.
         m_cardLayout->insertWidget(m_cardLayout->count() - 1, card);
         m_cards.append(card);
+        if (card->picker() != nullptr) {
+            m_lastPicker = card->picker();
+        }
+    }
+    // The pickers come first, so the sheet opens on the first of them; the buttons follow.
+    if (m_lastPicker != nullptr) {
+        setTabOrder(m_lastPicker, m_backButton);
+        setTabOrder(m_backButton, m_selectButton);
     }
 }
 

@@ -52,6 +52,7 @@ private:
     QPushButton* m_backButton;
     QPushButton* m_selectButton;
     QList<PlanCard*> m_cards;
+    QWidget* m_lastPicker = nullptr;
 };
 
 }  // namespace korvane

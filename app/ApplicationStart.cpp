@@ -1,0 +1,72 @@
+#include "app/ApplicationStart.h"
+
+#include <QMenuBar>
+#include <QNetworkAccessManager>
+
+#include "app/MainWindow.h"
+#include "main_window/MainView.h"
+#include "records/LanguageStore.h"
+#include "workspace/WorkspaceStore.h"
+
+namespace korvane {
+
+namespace {
+
+const QSize mainViewSize(1120, 850);
+
+WindowServices windowServices(const ApplicationServices& services) {
+    return {services.workspace.panels, services.workspace.pasteboard, services.workspace.desktop,
+            services.information};
+}
+
+}  // namespace
+
+RunningApplication::RunningApplication(const std::optional<QString>& storeRoot,
+                                       ApplicationServices services) {
+    if (!services.workspace.clock) {
+        services.workspace.clock = makeSystemClock();
+    }
+    if (!services.workspace.preferences) {
+        services.workspace.preferences = standardPreferences();
+    }
+    // Nothing of the release list may come from or go to a disk cache; a manager has none
+    // unless one is set.
+    m_network = std::make_unique<QNetworkAccessManager>();
+    m_store = std::make_unique<WorkspaceStore>(storeRoot, services.workspace);
+    m_updateChecker =
+        std::make_unique<UpdateChecker>(services.information, services.workspace.clock, *m_network);
+    m_language = std::make_unique<LanguageStore>(services.workspace.preferences);
+    m_window = std::make_unique<MainWindow>(*m_store, *m_language, windowServices(services));
+
+    QObject::connect(m_updateChecker.get(), &UpdateChecker::availableUpdateChanged,
+                     &m_window->mainView(), &MainView::setAvailableUpdate);
+    // A check still running when the window goes is stopped, and runs again with the next one.
+    QObject::connect(m_window.get(), &QObject::destroyed, m_updateChecker.get(),
+                     &UpdateChecker::cancel);
+
+    // The main view gets its full default size; the menu bar inside the window adds its height.
+    const int menuHeight = m_window->menuWidget() ? m_window->menuWidget()->sizeHint().height() : 0;
+    m_window->resize(mainViewSize.width(), mainViewSize.height() + menuHeight);
+}
+
+RunningApplication::~RunningApplication() {
+    m_window.reset();
+}
+
+bool RunningApplication::bringWindowForward() {
+    m_window->show();
+    m_window->setWindowState((m_window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    m_window->raise();
+    m_window->activateWindow();
+    return true;
+}
+
+std::unique_ptr<RunningApplication> startApplication(const std::optional<QString>& storeRoot,
+                                                     ApplicationServices services) {
+    auto application = std::make_unique<RunningApplication>(storeRoot, std::move(services));
+    application->window().show();
+    application->updateChecker().checkForUpdate();
+    return application;
+}
+
+}  // namespace korvane

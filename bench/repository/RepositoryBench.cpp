@@ -22,20 +22,10 @@ namespace {
 using korvane::Database;
 using korvane::Repository;
 
-// 100 lists of 1,000 entries, each list with its source (a text record per ten names, as a PDF's
-// lines hold several names) and its history.
-Database largeDatabase(int seed) {
-    Database database = korvane::samples::database(100, 1000, seed);
-    for (korvane::PhotoList& list : database.lists) {
-        list.sources[0].records.resize(100);
-    }
-    return database;
-}
-
 struct Fixture {
     QTemporaryDir folder;
-    Database first = largeDatabase(1);
-    Database second = largeDatabase(2);
+    Database first = korvane::samples::largeDatabase(1);
+    Database second = korvane::samples::largeDatabase(2);
 };
 
 Fixture& fixture() {

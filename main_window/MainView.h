@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include <QPointer>
 #include <QWidget>
 
 #include "main_window/PellumUpdate.h"
@@ -9,15 +10,26 @@
 
 namespace korvane {
 
+class ErrorAlert;
 class LanguageStore;
+class SegmentedControl;
+class SheetHost;
+class SheetRouter;
+class TitleRow;
+class WindowActions;
+class WindowStatusBar;
 class WorkspaceStore;
 
 // The root view of the application window: the title row, the tab picker, the tab content and
-// the status bar, with the sheets and the error alert above them.
+// the status bar, with the sheets and the error alert above them. It keeps no data of its own:
+// everything shown comes from the store, the language store and the update check's result.
 class MainView : public QWidget {
     Q_OBJECT
 
 public:
+    static constexpr QSize minimumViewSize{980, 740};
+    static constexpr QSize defaultViewSize{1120, 850};
+
     MainView(WorkspaceStore& store, LanguageStore& language, WindowServices services,
              QWidget* parent = nullptr);
     ~MainView() override;
@@ -26,11 +38,37 @@ public:
     void setAvailableUpdate(std::optional<PellumUpdate> update);
     std::optional<PellumUpdate> availableUpdate() const { return m_availableUpdate; }
 
+    WindowActions& windowActions() const { return *m_actions; }
+    SheetHost& sheetHost() const { return *m_host; }
+    const WindowServices& services() const { return m_services; }
+
 private:
+    void refreshGating();
+    void showTab();
+    void refreshListTab();
+    void followError();
+    void languageDidChange();
+    void retranslate();
+    static void retitleWindows();
+
     WorkspaceStore& m_store;
     LanguageStore& m_language;
     WindowServices m_services;
     std::optional<PellumUpdate> m_availableUpdate;
+
+    WindowActions* m_actions;
+    TitleRow* m_titleRow;
+    SegmentedControl* m_tabPicker;
+    QWidget* m_tabContent;
+    WindowStatusBar* m_statusBar;
+    SheetHost* m_host;
+    SheetRouter* m_router;
+
+    QPointer<QWidget> m_shownTab;
+    std::optional<int> m_shownTabIndex;
+    // What the list tab shows: the empty state, or the workspace of the list with this id.
+    std::optional<std::optional<QUuid>> m_shownList;
+    QPointer<ErrorAlert> m_alert;
 };
 
 }  // namespace korvane

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "bench/support/RecordingReporter.h"
 #include "platform/Preferences.h"
 #include "store/Repository.h"
 #include "tests/support/store/StoreSamples.h"
@@ -88,24 +89,13 @@ BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_Floor)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
-// Keeps each benchmark's time per iteration for the ratio.
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
     korvane::setStandardPreferences(korvane::makeMemoryPreferences());
     benchmark::Initialize(&argc, argv);
-    RecordingReporter reporter;
+    korvane::bench::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     if (reporter.times.count("BM_Save") && reporter.times.count("BM_Floor")) {
         std::printf("ratio: %.2f\n", reporter.times["BM_Save"] / reporter.times["BM_Floor"]);

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include "bench/support/RecordingReporter.h"
 #include "app/ApplicationStart.h"
 #include "app/MainWindow.h"
 #include "app/RealServices.h"
@@ -97,17 +98,6 @@ void BM_StartToFirstPaint(benchmark::State& state) {
 BENCHMARK(BM_StoreAlone)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
 BENCHMARK(BM_StartToFirstPaint)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
 
-// Keeps each benchmark's time per iteration for the ratio.
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 }  // namespace
 
@@ -116,7 +106,7 @@ int main(int argc, char** argv) {
     korvane::setStandardPreferences(korvane::makeMemoryPreferences());
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RecordingReporter reporter;
+    korvane::bench::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     if (reporter.times.count("BM_StartToFirstPaint") && reporter.times.count("BM_StoreAlone")) {
         std::printf("ratio: %.2f\n",

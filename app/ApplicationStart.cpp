@@ -1,6 +1,5 @@
 #include "app/ApplicationStart.h"
 
-#include <QMenuBar>
 #include <QNetworkAccessManager>
 
 #include "app/MainWindow.h"
@@ -9,17 +8,6 @@
 #include "workspace/WorkspaceStore.h"
 
 namespace korvane {
-
-namespace {
-
-const QSize mainViewSize(1120, 850);
-
-WindowServices windowServices(const ApplicationServices& services) {
-    return {services.workspace.panels, services.workspace.pasteboard, services.workspace.desktop,
-            services.information};
-}
-
-}  // namespace
 
 RunningApplication::RunningApplication(const std::optional<QString>& storeRoot,
                                        ApplicationServices services) {
@@ -33,25 +21,19 @@ RunningApplication::RunningApplication(const std::optional<QString>& storeRoot,
     // unless one is set.
     m_network = std::make_unique<QNetworkAccessManager>();
     m_store = std::make_unique<WorkspaceStore>(storeRoot, services.workspace);
-    m_updateChecker =
-        std::make_unique<UpdateChecker>(services.information, services.workspace.clock, *m_network);
+    m_updateChecker = std::make_unique<UpdateChecker>(services.window.information,
+                                                      services.workspace.clock, *m_network);
     m_language = std::make_unique<LanguageStore>(services.workspace.preferences);
-    m_window = std::make_unique<MainWindow>(*m_store, *m_language, windowServices(services));
+    m_window = std::make_unique<MainWindow>(*m_store, *m_language, services.window);
 
     QObject::connect(m_updateChecker.get(), &UpdateChecker::availableUpdateChanged,
                      &m_window->mainView(), &MainView::setAvailableUpdate);
     // A check still running when the window goes is stopped, and runs again with the next one.
     QObject::connect(m_window.get(), &QObject::destroyed, m_updateChecker.get(),
                      &UpdateChecker::cancel);
-
-    // The main view gets its full default size; the menu bar inside the window adds its height.
-    const int menuHeight = m_window->menuWidget() ? m_window->menuWidget()->sizeHint().height() : 0;
-    m_window->resize(mainViewSize.width(), mainViewSize.height() + menuHeight);
 }
 
-RunningApplication::~RunningApplication() {
-    m_window.reset();
-}
+RunningApplication::~RunningApplication() = default;
 
 bool RunningApplication::bringWindowForward() {
     m_window->show();

@@ -5,9 +5,8 @@
 
 #include <QString>
 
+#include "app/SystemServices.h"
 #include "app/UpdateChecker.h"
-#include "resources/InformationFile.h"
-#include "workspace/WorkspaceServices.h"
 
 class QNetworkAccessManager;
 
@@ -16,13 +15,6 @@ namespace korvane {
 class LanguageStore;
 class MainWindow;
 class WorkspaceStore;
-
-// What the application reaches outside itself through. The window gets the store's own panels,
-// pasteboard and desktop, so each service exists once.
-struct ApplicationServices {
-    WorkspaceServices workspace;
-    std::shared_ptr<InformationSource> information;
-};
 
 // The objects that live for the whole run, made in this order: the store, the update checker,
 // the language store, the window. The window goes first when the run ends.

@@ -5,8 +5,8 @@
 #include "app/ApplicationStart.h"
 #include "app/InstanceInUseMessage.h"
 #include "app/QuitOnSignals.h"
-#include "app/RealServices.h"
 #include "app/SingleInstance.h"
+#include "app/SystemServices.h"
 #include "store/StoreLocation.h"
 
 using namespace korvane;
@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     }
 
     const std::unique_ptr<RunningApplication> running =
-        startApplication(std::nullopt, realApplicationServices());
+        startApplication(std::nullopt, makeSystemServices());
     if (instance) {
         instance->setRaiseHandler([&running] { return running->bringWindowForward(); });
     }

@@ -11,10 +11,10 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
-#include "bench/support/RecordingReporter.h"
 #include "app/ApplicationStart.h"
 #include "app/MainWindow.h"
-#include "app/RealServices.h"
+#include "app/SystemServices.h"
+#include "bench/support/RecordingReporter.h"
 #include "platform/Preferences.h"
 #include "store/Repository.h"
 #include "tests/support/store/StoreSamples.h"
@@ -47,9 +47,10 @@ Fixture& fixture() {
 }
 
 ApplicationServices services() {
-    ApplicationServices services = realApplicationServices();
+    ApplicationServices services = makeSystemServices();
     services.workspace.preferences = makeMemoryPreferences();
-    services.information = std::make_shared<EmptyInformationSource>();
+    services.workspace.lightroom.preferences = services.workspace.preferences;
+    services.window.information = std::make_shared<EmptyInformationSource>();
     return services;
 }
 
@@ -97,7 +98,6 @@ void BM_StartToFirstPaint(benchmark::State& state) {
 
 BENCHMARK(BM_StoreAlone)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
 BENCHMARK(BM_StartToFirstPaint)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
-
 
 }  // namespace
 

@@ -75,6 +75,15 @@ protected:
         });
     }
 
+    // The lock file names its holder's process first.
+    static bool waitForLockHeldBy(const QProcess& process) {
+        return waitUntil([&process] {
+            QFile lock(lockFile());
+            return lock.open(QIODevice::ReadOnly) &&
+                   lock.readLine().trimmed().toLongLong() == process.processId();
+        });
+    }
+
     static void signal(QProcess& process, int number) {
         kill(static_cast<pid_t>(process.processId()), number);
     }
@@ -90,7 +99,8 @@ private:
 
 TEST_F(KorvaneProcessTest, ASecondStartRaisesTheFirstAndLeavesAndTheFirstEndsCleanOnSigterm) {
     QProcess& first = start();
-    // Started at once, the second start waits for the first to listen.
+    // Started as soon as the first holds the lock, the second waits for it to listen.
+    ASSERT_TRUE(waitForLockHeldBy(first));
     QProcess& second = start();
     ASSERT_TRUE(finishes(second));
     EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
@@ -113,12 +123,7 @@ TEST_F(KorvaneProcessTest, AStartAfterAKilledFirstTakesOverItsLockAndSocket) {
     ASSERT_EQ(sockets().size(), 1);
 
     QProcess& next = start();
-    // The lock file names its holder's process first.
-    ASSERT_TRUE(waitUntil([&] {
-        QFile lock(lockFile());
-        return lock.open(QIODevice::ReadOnly) &&
-               lock.readLine().trimmed().toLongLong() == next.processId();
-    }));
+    ASSERT_TRUE(waitForLockHeldBy(next));
     QProcess& asker = start();
     ASSERT_TRUE(finishes(asker));
     EXPECT_EQ(asker.exitCode(), 0) << asker.readAllStandardError().toStdString();

@@ -11,8 +11,8 @@
 
 #include "app/ReleaseList.h"
 #include "app/UpdateChecker.h"
-#include "resources/InformationFile.h"
 #include "tests/support/network/LoopbackHttpsServer.h"
+#include "tests/support/services/MemoryInformationSource.h"
 #include "tests/support/services/ServiceDoubles.h"
 
 namespace korvane {
@@ -20,12 +20,6 @@ namespace {
 
 using test::LoopbackHttpsServer;
 using test::ScriptedAnswer;
-
-class MemoryInformationSource final : public InformationSource {
-public:
-    QJsonObject values;
-    QJsonValue value(const QString& key) const override { return values.value(key); }
-};
 
 // Running 1.4.0 build 120; the list offers 1.5.0 build 3, released a month before the clock.
 QByteArray releaseList() {
@@ -88,8 +82,8 @@ protected:
 
     LoopbackHttpsServer server;
     QNetworkAccessManager network;
-    std::shared_ptr<MemoryInformationSource> information =
-        std::make_shared<MemoryInformationSource>();
+    std::shared_ptr<test::MemoryInformationSource> information =
+        std::make_shared<test::MemoryInformationSource>();
     std::shared_ptr<test::ManualClock> clock = std::make_shared<test::ManualClock>();
 };
 

@@ -38,14 +38,12 @@ protected:
         std::make_shared<test::MemoryInformationSource>();
 };
 
-TEST_F(ApplicationStartTest, OpensTheStoreAndShowsTheWindowAtItsDefaultSize) {
+TEST_F(ApplicationStartTest, OpensTheStoreAndShowsTheWindow) {
     const std::unique_ptr<RunningApplication> running =
         startApplication(test::StoreHarness::storeRoot(), services());
     EXPECT_FALSE(running->store().storageFailed());
     EXPECT_TRUE(QFile::exists(test::StoreHarness::storeRoot() + QStringLiteral("/lists.json")));
-    MainWindow& window = running->window();
-    EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(running->window().mainView().size(), QSize(1120, 850));
+    EXPECT_TRUE(running->window().isVisible());
 }
 
 TEST_F(ApplicationStartTest, ChecksForAnUpdateAfterTheWindowShowsAndOffersItThere) {

@@ -12,9 +12,10 @@ namespace korvane {
 
 namespace {
 
-SheetFactory placeholderFor(AppSheet sheet) {
-    return [sheet](const SheetContext& context) {
-        return new PlaceholderSheet(QStringLiteral("sheet.") + textValue(sheet), context);
+// Each placeholder takes about the size its sheet will have, so layered sheets look layered.
+SheetFactory placeholderFor(AppSheet sheet, QSize size) {
+    return [sheet, size](const SheetContext& context) {
+        return new PlaceholderSheet(QStringLiteral("sheet.") + textValue(sheet), size, context);
     };
 }
 
@@ -33,9 +34,9 @@ const QHash<AppSheet, SheetFactory>& sheetFactories() {
          [](const SheetContext& context) { return new ListTitleSheet(true, context); }},
         {AppSheet::catalog, [](const SheetContext& context) { return new CatalogView(context); }},
         {AppSheet::sources, [](const SheetContext& context) { return new SourcesView(context); }},
-        {AppSheet::settings, placeholderFor(AppSheet::settings)},
-        {AppSheet::captureSettings, placeholderFor(AppSheet::captureSettings)},
-        {AppSheet::namingSettings, placeholderFor(AppSheet::namingSettings)},
+        {AppSheet::settings, placeholderFor(AppSheet::settings, {790, 700})},
+        {AppSheet::captureSettings, placeholderFor(AppSheet::captureSettings, {560, 480})},
+        {AppSheet::namingSettings, placeholderFor(AppSheet::namingSettings, {640, 480})},
     };
     return factories;
 }

@@ -48,8 +48,8 @@ TEST_F(SheetRouterTest, ReplacingASheetWritesNothingAndDismissingWritesOnce) {
     QSignalSpy changes(&store(), &WorkspaceStore::sheetChanged);
     store().setSheet(AppSheet::catalog);
     QPointer<SheetPanel> catalog = host().panel(SheetLayer::appSheet);
-    QPointer<QPushButton> catalogClose =
-        catalog->findChild<QPushButton*>(QStringLiteral("closeButton"));
+    // Whatever the sheet, its cancel button closes it.
+    QPointer<QAbstractButton> catalogClose = catalog->cancelButton();
 
     // The same case again keeps the sheet (and so its draft).
     store().present(AppSheet::catalog);
@@ -67,8 +67,7 @@ TEST_F(SheetRouterTest, ReplacingASheetWritesNothingAndDismissingWritesOnce) {
 
     // Escape dismisses: one write back to none; a second press on the gone sheet writes
     // nothing over the sheet shown next.
-    QPointer<QPushButton> newListClose =
-        host().panel(SheetLayer::appSheet)->findChild<QPushButton*>(QStringLiteral("closeButton"));
+    QPointer<QAbstractButton> newListClose = host().panel(SheetLayer::appSheet)->cancelButton();
     WindowHarness::press(Qt::Key_Escape);
     EXPECT_FALSE(store().sheet().has_value());
     EXPECT_EQ(changes.count(), 3);

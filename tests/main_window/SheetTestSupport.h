@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "main_window/SheetHost.h"
-#include "tests/support/sheets/SheetSamples.h"
+#include "tests/support/sheets/plans/PlanSamples.h"
 #include "tests/support/widgets/WindowHarness.h"
 #include "workspace/WorkspaceStore.h"
 

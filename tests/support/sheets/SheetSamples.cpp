@@ -12,24 +12,10 @@ namespace korvane::test {
 
 namespace {
 
-SimVariant photo(const QString& id, const QString& name, int position, const QString& folder,
-                 bool visible = true) {
-    SimVariant variant;
-    variant.id = id;
-    variant.name = name;
-    variant.position = position;
-    variant.visible = visible;
-    variant.parentImagePath = QStringLiteral("/Volumes/Shoot/") + folder + QLatin1Char('/') + name;
-    return variant;
-}
-
-void publishPlan(StoreHarness& harness, const QStringList& names, const QList<SimVariant>& photos) {
-    WorkspaceStore& store = harness.store();
-    store.addText(names.join(QLatin1Char('\n')), true);
-    harness.captureOne->openDocument(QStringLiteral("doc-1"), QStringLiteral("Tanaka Wedding"),
-                                     QStringLiteral("col-1"), QStringLiteral("Capture"), photos);
-    store.prepareSelection();
-    harness.executor->drain();
+CaptureVariant photo(const QString& id, const QString& name, int position, const QString& folder,
+                     bool visible = true) {
+    return CaptureVariant{id, name, visible, position,
+                          QStringLiteral("/Volumes/Shoot/") + folder + QLatin1Char('/') + name};
 }
 
 PhotoList listAt(const QString& title, const QString& client, const QDateTime& updatedAt,
@@ -55,9 +41,8 @@ NameEntry entryOf(const QString& name, const QUuid& sourceID) {
 
 }  // namespace
 
-void publishMixedPlan(StoreHarness& harness) {
-    publishPlan(
-        harness,
+PlanSession mixedPlanSession() {
+    return {
         {QStringLiteral("_0412_0001"), QStringLiteral("_0412_0002"), QStringLiteral("_0412_0003"),
          QStringLiteral("_0412_0004"), QStringLiteral("_0412_0005")},
         {photo(QStringLiteral("v1"), QStringLiteral("_0412_0001.CR3"), 1,
@@ -73,12 +58,11 @@ void publishMixedPlan(StoreHarness& harness) {
          photo(QStringLiteral("v3b"), QStringLiteral("_0412_0003.CR3"), 6,
                QStringLiteral("Capture")),
          photo(QStringLiteral("v4"), QStringLiteral("_0412_0004.CR3"), 7, QStringLiteral("Capture"),
-               false)});
+               false)}};
 }
 
-void publishChoosablePlan(StoreHarness& harness) {
-    publishPlan(
-        harness,
+PlanSession choosablePlanSession() {
+    return {
         {QStringLiteral("_0412_0001"), QStringLiteral("_0412_0002"), QStringLiteral("_0412_0003")},
         {photo(QStringLiteral("v1"), QStringLiteral("_0412_0001.CR3"), 1,
                QStringLiteral("Capture")),
@@ -89,7 +73,18 @@ void publishChoosablePlan(StoreHarness& harness) {
          photo(QStringLiteral("v3a"), QStringLiteral("_0412_0003.CR3"), 4,
                QStringLiteral("Capture")),
          photo(QStringLiteral("v3b"), QStringLiteral("_0412_0003.CR3"), 5,
-               QStringLiteral("Capture"))});
+               QStringLiteral("Capture"))}};
+}
+
+CaptureSnapshot snapshotOf(const PlanSession& session) {
+    CaptureSnapshot snapshot;
+    snapshot.version = QStringLiteral("16.4.2.12");
+    snapshot.documentID = QStringLiteral("doc-1");
+    snapshot.documentName = QStringLiteral("Tanaka Wedding");
+    snapshot.collectionID = QStringLiteral("col-1");
+    snapshot.collectionName = QStringLiteral("Capture");
+    snapshot.variants = session.photos;
+    return snapshot;
 }
 
 QList<PhotoList> catalogueLists(const QDateTime& now) {

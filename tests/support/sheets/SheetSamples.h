@@ -5,20 +5,27 @@
 #include <QList>
 #include <QString>
 
+#include "editors/CaptureSnapshot.h"
 #include "records/PhotoList.h"
-#include "tests/support/workspace/StoreHarness.h"
 
 namespace korvane::test {
 
 // ---- Selection plans
 
-// Puts five names into the active list and opens a Capture One session where the first has one
-// photo, the second three photos of that name in other folders (one hidden by a filter), the
-// third two variants of one image, the fourth only a hidden photo and the fifth none. Then runs
-// the store's own preparation, so `capturePlan` holds what the plan sheet is shown for.
-void publishMixedPlan(StoreHarness& harness);
+// The names of a list and the photos an editor shows for them.
+struct PlanSession {
+    QStringList names;
+    QList<CaptureVariant> photos;  // with the image paths the plan sheet shows
+};
+
+// Five names: the first on one photo, the second on three photos of that name in other folders
+// (one hidden by a filter), the third on two variants of one image, the fourth only on a hidden
+// photo, the fifth on none.
+PlanSession mixedPlanSession();
 // The same without the hidden and the missing name, so every name can be given a photo.
-void publishChoosablePlan(StoreHarness& harness);
+PlanSession choosablePlanSession();
+// What the editor shows of the session: document "Tanaka Wedding", collection "Capture".
+CaptureSnapshot snapshotOf(const PlanSession& session);
 
 // ---- Catalogue
 

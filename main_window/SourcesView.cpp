@@ -88,6 +88,7 @@ SourcesView::SourcesView(const SheetContext& context)
         m_selected = items.isEmpty()
                          ? std::nullopt
                          : std::optional<QUuid>(items.first()->data(Qt::UserRole).toUuid());
+        paintRowSelection();
         refreshDetail();
     });
 
@@ -187,6 +188,30 @@ void SourcesView::refreshRows() {
         if (m_selected == source.id) {
             item->setSelected(true);
             m_sourceList->setCurrentItem(item);
+        }
+    }
+    paintRowSelection();
+}
+
+void SourcesView::paintRowSelection() {
+    for (int row = 0; row < m_sourceList->count(); ++row) {
+        QListWidgetItem* item = m_sourceList->item(row);
+        QWidget* widget = m_sourceList->itemWidget(item);
+        if (widget == nullptr) {
+            continue;
+        }
+        // The rows are widgets over the list's highlight, so they take its text colour.
+        const bool selected = item->isSelected();
+        const QColor highlighted = m_sourceList->palette().color(QPalette::HighlightedText);
+        for (QLabel* label : widget->findChildren<QLabel*>()) {
+            const bool count = label->objectName() == QLatin1String("sourceRowCount");
+            QPalette palette = label->palette();
+            palette.setColor(
+                QPalette::WindowText,
+                selected ? highlighted
+                         : kitColor(count ? ColorRole::secondaryText : ColorRole::primaryText,
+                                    m_sourceList->palette()));
+            label->setPalette(palette);
         }
     }
 }

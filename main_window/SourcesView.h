@@ -44,6 +44,7 @@ private:
 
     std::optional<SelectionSource> selectedSource() const;
     void refreshRows();
+    void paintRowSelection();
     void refreshDetail();
     void rebuildContent(const SelectionSource& source);
     void confirmRemoval();

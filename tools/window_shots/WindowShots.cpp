@@ -25,6 +25,7 @@
 #include "platform/Preferences.h"
 #include "records/Localization.h"
 #include "tools/window_shots/KitPage.h"
+#include "tools/window_shots/SheetShots.h"
 #include "tools/window_shots/ShotServices.h"
 #include "workspace/WorkspaceStore.h"
 
@@ -118,7 +119,14 @@ const QList<State>& states() {
              store.setCapturePlan(waitingPlan(store));
          }},
     };
-    return all;
+    static const QList<State> withSheets = [] {
+        QList<State> states = all;
+        for (const shots::SheetState& sheet : shots::sheetStates()) {
+            states.append({sheet.name, sheet.prepare, sheet.arrange});
+        }
+        return states;
+    }();
+    return withSheets;
 }
 
 bool save(QWidget& widget, const QString& path) {

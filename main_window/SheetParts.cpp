@@ -17,8 +17,11 @@ QLabel* sheetHeading(const char* objectName, QWidget* parent) {
 }
 
 void setForeground(QWidget* widget, ColorRole role) {
+    setForegroundColor(widget, kitColor(role, widget->palette()));
+}
+
+void setForegroundColor(QWidget* widget, const QColor& color) {
     QPalette palette = widget->palette();
-    const QColor color = kitColor(role, palette);
     palette.setColor(QPalette::WindowText, color);
     palette.setColor(QPalette::Text, color);
     widget->setPalette(palette);

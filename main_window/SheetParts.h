@@ -16,6 +16,8 @@ QLabel* plainLabel(const char* objectName, TextStyle style, QWidget* parent);
 QLabel* sheetHeading(const char* objectName, QWidget* parent);
 // Draws the widget's text in a colour of meaning (secondary, orange...), following its palette.
 void setForeground(QWidget* widget, ColorRole role);
+// The same with a colour of its own; both text roles, since over a list a label draws in Text.
+void setForegroundColor(QWidget* widget, const QColor& color);
 // A push button whose texts are set later by the sheet's retranslation.
 QPushButton* sheetButton(const char* objectName, QWidget* parent);
 // The monospaced body font for names and read texts.

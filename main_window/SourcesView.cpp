@@ -205,13 +205,10 @@ void SourcesView::paintRowSelection() {
         const QColor highlighted = m_sourceList->palette().color(QPalette::HighlightedText);
         for (QLabel* label : widget->findChildren<QLabel*>()) {
             const bool count = label->objectName() == QLatin1String("sourceRowCount");
-            QPalette palette = label->palette();
-            palette.setColor(
-                QPalette::WindowText,
-                selected ? highlighted
-                         : kitColor(count ? ColorRole::secondaryText : ColorRole::primaryText,
-                                    m_sourceList->palette()));
-            label->setPalette(palette);
+            setForegroundColor(label, selected ? highlighted
+                                               : kitColor(count ? ColorRole::secondaryText
+                                                                : ColorRole::primaryText,
+                                                          m_sourceList->palette()));
         }
     }
 }

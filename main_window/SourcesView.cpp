@@ -4,6 +4,7 @@
 
 #include "main_window/SheetParts.h"
 #include "main_window/SourcePreview.h"
+#include "main_window/SourceRowDelegate.h"
 #include "main_window/kit/EmptyState.h"
 #include "main_window/kit/Retranslation.h"
 #include "platform/Panels.h"
@@ -38,25 +39,6 @@ QString readTextOf(const SelectionSource& source) {
     return lines.join(QLatin1Char('\n'));
 }
 
-// One row of the source list: the label on at most two lines over its count.
-QWidget* sourceRow(const SelectionSource& source, qsizetype count, QWidget* parent) {
-    auto* row = new QWidget(parent);
-    row->setObjectName(QStringLiteral("sourceRow"));
-    auto* label = plainLabel("sourceRowLabel", TextStyle::body, row);
-    label->setWordWrap(true);
-    label->setText(source.label);
-    label->setMaximumHeight(label->fontMetrics().lineSpacing() * 2);
-    auto* caption = plainLabel("sourceRowCount", TextStyle::caption, row);
-    caption->setText(localized("{0}件を読み取り", count));
-    setForeground(caption, ColorRole::secondaryText);
-    auto* layout = new QVBoxLayout(row);
-    layout->setContentsMargins(6, 5, 6, 5);
-    layout->setSpacing(5);
-    layout->addWidget(label);
-    layout->addWidget(caption);
-    return row;
-}
-
 }  // namespace
 
 SourcesView::SourcesView(const SheetContext& context)
@@ -83,12 +65,15 @@ SourcesView::SourcesView(const SheetContext& context)
     m_sourceList->setFixedWidth(listWidth);
     m_sourceList->setSelectionMode(QAbstractItemView::SingleSelection);
     m_sourceList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_sourceList->setItemDelegate(new SourceRowDelegate(m_sourceList));
+    // Rows of one source label wrap, so their heights follow the width.
+    m_sourceList->setUniformItemSizes(false);
+    m_sourceList->setWordWrap(true);
     connect(m_sourceList, &QListWidget::itemSelectionChanged, this, [this] {
         const QList<QListWidgetItem*> items = m_sourceList->selectedItems();
         m_selected = items.isEmpty()
                          ? std::nullopt
                          : std::optional<QUuid>(items.first()->data(Qt::UserRole).toUuid());
-        paintRowSelection();
         refreshDetail();
     });
 
@@ -180,35 +165,13 @@ void SourcesView::refreshRows() {
     }
     const QHash<QUuid, qsizetype> counts = entryCounts(*list);
     for (const SelectionSource& source : list->sources) {
-        auto* item = new QListWidgetItem(m_sourceList);
+        auto* item = new QListWidgetItem(source.label, m_sourceList);
         item->setData(Qt::UserRole, source.id);
-        QWidget* row = sourceRow(source, counts.value(source.id), m_sourceList);
-        item->setSizeHint(row->sizeHint().boundedTo(QSize(listWidth - 4, QWIDGETSIZE_MAX)));
-        m_sourceList->setItemWidget(item, row);
+        item->setData(SourceRowDelegate::countRole,
+                      localized("{0}件を読み取り", counts.value(source.id)));
         if (m_selected == source.id) {
             item->setSelected(true);
             m_sourceList->setCurrentItem(item);
-        }
-    }
-    paintRowSelection();
-}
-
-void SourcesView::paintRowSelection() {
-    for (int row = 0; row < m_sourceList->count(); ++row) {
-        QListWidgetItem* item = m_sourceList->item(row);
-        QWidget* widget = m_sourceList->itemWidget(item);
-        if (widget == nullptr) {
-            continue;
-        }
-        // The rows are widgets over the list's highlight, so they take its text colour.
-        const bool selected = item->isSelected();
-        const QColor highlighted = m_sourceList->palette().color(QPalette::HighlightedText);
-        for (QLabel* label : widget->findChildren<QLabel*>()) {
-            const bool count = label->objectName() == QLatin1String("sourceRowCount");
-            setForegroundColor(label, selected ? highlighted
-                                               : kitColor(count ? ColorRole::secondaryText
-                                                                : ColorRole::primaryText,
-                                                          m_sourceList->palette()));
         }
     }
 }

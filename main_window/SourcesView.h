@@ -44,7 +44,6 @@ private:
 
     std::optional<SelectionSource> selectedSource() const;
     void refreshRows();
-    void paintRowSelection();
     void refreshDetail();
     void rebuildContent(const SelectionSource& source);
     void confirmRemoval();

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "main_window/SourcePreview.h"
+#include "main_window/SourceRowDelegate.h"
 #include "main_window/SourcesView.h"
 #include "main_window/kit/EmptyState.h"
 #include "names/ListSummaries.h"
@@ -37,10 +38,7 @@ public:
     QStringList counts() {
         QStringList texts;
         for (int row = 0; row < sourceList()->count(); ++row) {
-            texts.append(sourceList()
-                             ->itemWidget(sourceList()->item(row))
-                             ->findChild<QLabel*>("sourceRowCount")
-                             ->text());
+            texts.append(sourceList()->item(row)->data(SourceRowDelegate::countRole).toString());
         }
         return texts;
     }

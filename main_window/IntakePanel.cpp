@@ -116,7 +116,7 @@ void IntakePanel::showReturnFormat(ReturnFormat format) {
 void IntakePanel::retranslate() {
     m_title->setText(localized("セレクトを追加"));
     m_hint->setText(dropHint(m_format));
-    m_localNote->setText(platformText(PlatformText::processedOnThisComputer));
+    m_localNote->setText(platformWording(PlatformText::processedOnThisComputer));
     m_folderButton->setText(localized("JPEGフォルダを選ぶ"));
     m_pasteButton->setText(localized("メール・本文を貼り付け"));
     m_filesButton->setText(localized("PDF・画像を選ぶ"));

@@ -10,7 +10,8 @@ enum class PlatformText {
     followSystemSetting,
     fileOnThisComputer,
     folderOnThisComputer,
-    unsyncedFolderOnThisComputer
+    unsyncedFolderOnThisComputer,
+    processedOnThisComputer
 };
 
 // The text in the interface language.

@@ -1,5 +1,6 @@
 #include "main_window/ListWorkspace.h"
 
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "main_window/ActionBar.h"
@@ -21,15 +22,30 @@ ListWorkspace::ListWorkspace(WorkspaceStore& store, LanguageStore& language, QAc
                              QWidget* parent)
     : QWidget(parent),
       m_store(store),
-      m_header(new ListHeader(store, language, this)),
-      m_ruleLine(new NamingRuleLine(store, this)),
-      m_intake(new IntakePanel(store, this)),
-      m_table(new NameTablePanel(store, this)),
-      m_banner(new ReviewBanner(store, this)),
-      m_actionBar(new ActionBar(store, select, this)),
-      m_undoBar(new UndoBar(store, this)) {
+      m_content(new QWidget),
+      m_header(new ListHeader(store, language, m_content)),
+      m_ruleLine(new NamingRuleLine(store, m_content)),
+      m_intake(new IntakePanel(store, m_content)),
+      m_table(new NameTablePanel(store, m_content)),
+      m_banner(new ReviewBanner(store, m_content)),
+      m_actionBar(new ActionBar(store, select, m_content)),
+      m_undoBar(new UndoBar(store, m_content)) {
     setObjectName(QString::fromLatin1(list_tab_names::listWorkspace));
-    auto* layout = new QVBoxLayout(this);
+    // With the banner and the undo bar shown, the seven rows need more than the smallest window
+    // leaves them; they scroll then, rather than squeezing the table below its minimum or
+    // pushing the status bar out of the window.
+    auto* scroller = new QScrollArea(this);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller->viewport()->setAutoFillBackground(false);
+    m_content->setAutoFillBackground(false);
+    scroller->setWidget(m_content);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroller);
+
+    auto* layout = new QVBoxLayout(m_content);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
     layout->addWidget(m_header);

@@ -36,6 +36,7 @@ private:
     void retranslate();
 
     WorkspaceStore& m_store;
+    QWidget* m_content;
     ListHeader* m_header;
     NamingRuleLine* m_ruleLine;
     IntakePanel* m_intake;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -12,15 +13,20 @@
 #include "tests/support/workspace/RecordingImportRunner.h"
 #include "tests/support/workspace/SeededList.h"
 
+// Readable texts in failure messages.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
 namespace korvane::test {
 
 // The main window over a fresh store, with the list tab's controls found by their names.
 class ListTabTest : public ::testing::Test {
 protected:
     // A fresh window on the first start's list; `seeded`: filled with the seeded list.
-    MainView& show(bool seeded = false) {
+    MainView& show(bool seeded = false, QSize size = MainView::minimumViewSize) {
         harness.stores.importItems = imports.runner();
-        MainView& view = harness.showMainView();
+        MainView& view = harness.showMainView(size);
         if (seeded) {
             EXPECT_TRUE(seedList(store()));
         }

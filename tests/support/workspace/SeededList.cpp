@@ -1,5 +1,7 @@
 #include "tests/support/workspace/SeededList.h"
 
+#include "store/Repository.h"
+
 namespace korvane::test {
 
 namespace {
@@ -117,6 +119,26 @@ bool seedList(WorkspaceStore& store) {
         large.collectionName = QStringLiteral("Album");
         list.history = {selection, copy, exported, large};
     });
+}
+
+void saveWithMarkUndo(Database db, const QString& root) {
+    CaptureMarkUndo undo;
+    undo.id = fixedID(950);
+    undo.listID = db.activeListID.value_or(QUuid());
+    undo.documentID = QStringLiteral("document-1");
+    undo.documentName = QStringLiteral("Wedding 2026");
+    undo.collectionID = QStringLiteral("collection-1");
+    undo.createdAt = QDateTime(QDate(2026, 10, 2), QTime(9, 0), Qt::UTC);
+    undo.completed = true;
+    CaptureMarkChange change;
+    change.variantID = QStringLiteral("variant-1");
+    change.after.rating = 5;
+    undo.changes = {change};
+    db.captureMarkUndo = undo;
+    // Loaded first, so the save is not taken for a change made behind the repository's back.
+    Repository repository(root);
+    repository.load();
+    repository.save(db);
 }
 
 }  // namespace korvane::test

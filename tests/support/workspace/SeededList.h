@@ -37,4 +37,8 @@ const QList<QDateTime>& historyDates();
 // the store's change path. False when the save failed.
 bool seedList(WorkspaceStore& store);
 
+// What a finished marking run in Capture One leaves: the database with an undo record for its
+// active list, saved into the store folder at `root`. A store started there shows the undo bar.
+void saveWithMarkUndo(Database db, const QString& root);
+
 }  // namespace korvane::test

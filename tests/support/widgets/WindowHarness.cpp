@@ -1,12 +1,15 @@
 #include "tests/support/widgets/WindowHarness.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDragLeaveEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QJsonDocument>
 #include <QTest>
-#include <gtest/gtest.h>
+
+#include "tests/support/TestFolders.h"
 
 namespace korvane::test {
 
@@ -43,6 +46,36 @@ bool WindowHarness::showActive(QWidget& window) {
     }
     window.activateWindow();
     return QTest::qWaitForWindowActive(&window);
+}
+
+void WindowHarness::storeDatabase(const Database& database) {
+    writeTestFile(QStringLiteral("store/lists.json"),
+                  QJsonDocument(database.toJson()).toJson(QJsonDocument::Compact));
+}
+
+void WindowHarness::spoilStoredDatabase() {
+    writeTestFile(QStringLiteral("store/lists.json"), "{");
+}
+
+void WindowHarness::startLongAction() {
+    stores.panels->expectOpenPanel(
+        QList<QUrl>{QUrl::fromLocalFile(testPath(QStringLiteral("returned-jpegs")))});
+    store().chooseJPEGFolder();
+    EXPECT_TRUE(store().busy());
+}
+
+void WindowHarness::finishLongActions() {
+    stores.executor->drain();
+    EXPECT_FALSE(store().busy());
+}
+
+void WindowHarness::press(int key, Qt::KeyboardModifiers modifiers) {
+    QWidget* target = QApplication::focusWidget();
+    if (target == nullptr) {
+        target = QApplication::activeWindow();
+    }
+    ASSERT_NE(target, nullptr) << "no window is active";
+    QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
 }
 
 std::unique_ptr<QMimeData> WindowHarness::fileUrls(const QList<QUrl>& urls) {

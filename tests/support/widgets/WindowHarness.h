@@ -39,6 +39,19 @@ public:
     // Shows a window and waits until it is exposed and then active, so its keys work.
     static bool showActive(QWidget& window);
 
+    // "lists.json" of the test's store folder before the store is made: a database, or bytes
+    // that cannot be read, so the store starts with its storage failed.
+    static void storeDatabase(const Database& database);
+    static void spoilStoredDatabase();
+    // Starts an import that waits in the manual executor, so the store stays busy until
+    // `finishLongActions`.
+    void startLongAction();
+    void finishLongActions();
+
+    // A key pressed where the focus is (or on the active window), as the user types it:
+    // shortcuts first.
+    static void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
     // The shown widget or action of that object name below `root`; null when there is none.
     template <typename T>
     static T* find(const QObject& root, const QString& name) {

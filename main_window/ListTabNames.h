@@ -5,6 +5,7 @@
 namespace korvane::list_tab_names {
 
 inline constexpr const char* listWorkspace = "listWorkspace";
+inline constexpr const char* listWorkspaceScroller = "listWorkspaceScroller";
 
 inline constexpr const char* listHeader = "listHeader";
 inline constexpr const char* listTitle = "listTitle";

@@ -35,6 +35,7 @@ ListWorkspace::ListWorkspace(WorkspaceStore& store, LanguageStore& language, QAc
     // leaves them; they scroll then, rather than squeezing the table below its minimum or
     // pushing the status bar out of the window.
     auto* scroller = new QScrollArea(this);
+    scroller->setObjectName(QString::fromLatin1(list_tab_names::listWorkspaceScroller));
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setWidgetResizable(true);
     scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

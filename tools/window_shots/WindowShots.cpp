@@ -25,6 +25,7 @@
 #include "records/LanguageStore.h"
 #include "records/Localization.h"
 #include "tools/window_shots/KitPage.h"
+#include "tools/window_shots/ListTabShots.h"
 #include "tools/window_shots/ShotServices.h"
 #include "workspace/WorkspaceStore.h"
 
@@ -117,6 +118,11 @@ const QList<State>& states() {
              store.setSheet(AppSheet::settings);
              store.setCapturePlan(waitingPlan(store));
          }},
+        {"list-names", {}, shots::arrangeListWithNames},
+        {"review-banner", {}, shots::arrangeReviewBanner},
+        {"undo-bar", shots::prepareUndoBar, shots::arrangeUndoBar},
+        {"history-item", {}, shots::arrangeHistoryItem},
+        {"intake-drag", {}, shots::arrangeIntakeDrag},
     };
     return all;
 }

@@ -168,7 +168,8 @@ bool ContentDraws::step(unsigned char c) {
     switch (c) {
         case '/':
             m_state = State::name;
-            m_token = "/";
+            m_token.clear();
+            m_token.push_back('/');
             return true;
         case '(':
             m_state = State::string;
@@ -189,7 +190,8 @@ bool ContentDraws::step(unsigned char c) {
             return true;
         default:
             m_state = State::word;
-            m_token.assign(1, static_cast<char>(c));
+            m_token.clear();
+            m_token.push_back(static_cast<char>(c));
             return true;
     }
 }

@@ -28,28 +28,6 @@ QByteArray firstLine(const QString& path) {
     return file.readLine(256).trimmed();
 }
 
-// Cores, not their hardware threads, among the processors this process may run on.
-int physicalCores() {
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    if (::sched_getaffinity(0, sizeof allowed, &allowed) != 0) {
-        return std::max(1L, ::sysconf(_SC_NPROCESSORS_ONLN));
-    }
-    std::set<std::pair<QByteArray, QByteArray>> cores;
-    int logical = 0;
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-        if (!CPU_ISSET(cpu, &allowed)) {
-            continue;
-        }
-        ++logical;
-        const QString topology = QStringLiteral("/sys/devices/system/cpu/cpu%1/topology/").arg(cpu);
-        const QByteArray package = firstLine(topology + QStringLiteral("physical_package_id"));
-        const QByteArray core = firstLine(topology + QStringLiteral("core_id"));
-        cores.emplace(package, core.isEmpty() ? QByteArray::number(cpu) : core);
-    }
-    return std::max(1, std::min(logical, static_cast<int>(cores.size())));
-}
-
 qint64 availableMemory() {
     QFile meminfo(QStringLiteral("/proc/meminfo"));
     if (!meminfo.open(QIODevice::ReadOnly)) {
@@ -71,9 +49,31 @@ QString interfaceLanguageCode() {
 
 }  // namespace
 
+// Cores, not their hardware threads, among the processors this process may run on.
+int physicalCoreCount() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (::sched_getaffinity(0, sizeof allowed, &allowed) != 0) {
+        return std::max(1L, ::sysconf(_SC_NPROCESSORS_ONLN));
+    }
+    std::set<std::pair<QByteArray, QByteArray>> cores;
+    int logical = 0;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (!CPU_ISSET(cpu, &allowed)) {
+            continue;
+        }
+        ++logical;
+        const QString topology = QStringLiteral("/sys/devices/system/cpu/cpu%1/topology/").arg(cpu);
+        const QByteArray package = firstLine(topology + QStringLiteral("physical_package_id"));
+        const QByteArray core = firstLine(topology + QStringLiteral("core_id"));
+        cores.emplace(package, core.isEmpty() ? QByteArray::number(cpu) : core);
+    }
+    return std::max(1, std::min(logical, static_cast<int>(cores.size())));
+}
+
 int readerCountForThisMachine() {
     const int byMemory = static_cast<int>(std::max<qint64>(1, availableMemory() / bytesPerReader));
-    return std::max(1, std::min({physicalCores(), mostReaders, byMemory}));
+    return std::max(1, std::min({physicalCoreCount(), mostReaders, byMemory}));
 }
 
 ImportResult importItemsInReaders(const QList<QUrl>& items, const NamingRule& rule,

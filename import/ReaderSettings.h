@@ -22,5 +22,7 @@ struct ReaderSettings {
 // At most one reader per physical core and at most 8, and no more than the memory available
 // holds at 2 GiB a reader; at least 1.
 int readerCountForThisMachine();
+// The physical cores among the processors this process may run on.
+int physicalCoreCount();
 
 }  // namespace korvane::ImportService

@@ -84,11 +84,10 @@ bool ContentDraws::step(unsigned char c) {
                 m_escape.clear();
                 return true;
             }
+            [[fallthrough]];
+        case State::word:
             if (isWhiteSpace(c) || isDelimiter(c)) {
-                if (!endToken()) {
-                    return false;
-                }
-                return step(c);
+                return endToken() && step(c);
             }
             append(m_token, static_cast<char>(c));
             return true;
@@ -106,15 +105,6 @@ bool ContentDraws::step(unsigned char c) {
                 }
                 m_state = State::name;
             }
-            return true;
-        case State::word:
-            if (isWhiteSpace(c) || isDelimiter(c)) {
-                if (!endToken()) {
-                    return false;
-                }
-                return step(c);
-            }
-            append(m_token, static_cast<char>(c));
             return true;
         case State::string:
             if (c == '\\') {

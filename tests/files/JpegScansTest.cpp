@@ -1,23 +1,14 @@
 #include "files/JpegScans.h"
 
 #include <gtest/gtest.h>
-#include <QBuffer>
-#include <QImage>
-#include <QImageWriter>
+
+#include "tests/support/documents/Jpegs.h"
 
 namespace korvane {
 namespace {
 
 QByteArray jpeg(QImage::Format format, bool progressive) {
-    QImage image(64, 48, format);
-    image.fill(Qt::gray);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setProgressiveScanWrite(progressive);
-    writer.write(image);
-    return bytes;
+    return test::jpegWithScans(1, progressive, format);
 }
 
 TEST(JpegScans, CountsTheScansUpToTheEndOfTheImage) {

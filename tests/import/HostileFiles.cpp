@@ -3,10 +3,6 @@
 #include <vector>
 
 #include <zlib.h>
-#include <QBuffer>
-#include <QImage>
-#include <QImageWriter>
-#include <QPainter>
 
 namespace korvane::test {
 
@@ -110,43 +106,6 @@ QByteArray flateContent(long long bytes) {
     }
     return rawPdf(
         {catalogue, onePageTree, page("<< >>"), stream("/Filter /FlateDecode", deflated(content))});
-}
-
-QByteArray jpegWithScans(int scans, bool progressive) {
-    QImage image(64, 48, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.fillRect(8, 8, 30, 20, Qt::darkBlue);
-    painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setProgressiveScanWrite(progressive);
-    writer.write(image);
-    if (scans <= 1) {
-        return bytes;
-    }
-    // The last scan, from its marker to the end-of-image marker, repeated.
-    const qsizetype start = bytes.lastIndexOf("\xff\xda");
-    const qsizetype end = bytes.size() - 2;
-    const QByteArray scan = bytes.mid(start, end - start);
-    QByteArray repeated = bytes.left(end);
-    for (int i = 1; i < scans; ++i) {
-        repeated += scan;
-    }
-    return repeated + "\xff\xd9";
-}
-
-QByteArray nestedArraysJson(int depth, qsizetype size) {
-    const QByteArray one = QByteArray(depth, '[') + "1" + QByteArray(depth, ']');
-    QByteArray json = "{\"lists\":[";
-    json.reserve(size + one.size() + 16);
-    while (json.size() < size) {
-        json += one + ',';
-    }
-    json.chop(1);
-    return json + "]}";
 }
 
 }  // namespace korvane::test

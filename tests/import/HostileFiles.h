@@ -18,10 +18,5 @@ QByteArray formChain(int depth);
 QByteArray formDrawnTimes(int times);
 // A page whose Flate content decodes to `bytes` bytes of path operators.
 QByteArray flateContent(long long bytes);
-// A JPEG whose one scan is repeated to make `scans` scans.
-QByteArray jpegWithScans(int scans, bool progressive = false);
-// JSON of many small arrays, each nested `depth` deep inside a top-level object's one array,
-// about `size` bytes in all.
-QByteArray nestedArraysJson(int depth, qsizetype size);
 
 }  // namespace korvane::test

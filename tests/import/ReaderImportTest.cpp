@@ -18,7 +18,9 @@
 #include "records/AppFailure.h"
 #include "records/Localization.h"
 #include "tests/import/HostileFiles.h"
+#include "tests/import/ImportTestFiles.h"
 #include "tests/support/TestFolders.h"
+#include "tests/support/documents/Jpegs.h"
 #include "tests/support/documents/TypedPdf.h"
 #include "tests/support/import/ScriptedRecognizer.h"
 
@@ -82,9 +84,7 @@ QJsonObject page(const QStringList& lines, int delay = 0, const QString& failure
     return object;
 }
 
-QUrl writeFile(const QString& name, const QByteArray& bytes) {
-    return QUrl::fromLocalFile(test::writeTestFile(name, bytes));
-}
+using test::writeFileUrl;
 
 QByteArray encoded(const QImage& image, const char* format) {
     QByteArray bytes;
@@ -95,14 +95,7 @@ QByteArray encoded(const QImage& image, const char* format) {
     return bytes;
 }
 
-QString failureOf(const std::function<void()>& run) {
-    try {
-        run();
-    } catch (const AppFailure& failure) {
-        return failure.message();
-    }
-    return {};
-}
+const auto failureOf = test::importFailureOf;
 
 QString unreadable(const QString& name) {
     return localized(
@@ -154,10 +147,10 @@ TEST(ReaderImport, GivesWhatTheImportInThisProcessGives) {
     const NamingRule rule;
     const std::vector<QStringList> pages = {
         {"_0928_0001", "_0928_0002"}, {"_0928_0003"}, {"_0928_0004"}, {"_0928_0005"}};
-    const QUrl pdf = writeFile("Selects.pdf", test::typedPdf(pages));
+    const QUrl pdf = writeFileUrl("Selects.pdf", test::typedPdf(pages));
     const QUrl image =
-        writeFile("mail.png", encoded(QImage(300, 200, QImage::Format_RGB32), "png"));
-    const QUrl text = writeFile("list.txt", "_0928_0009\n");
+        writeFileUrl("mail.png", encoded(QImage(300, 200, QImage::Format_RGB32), "png"));
+    const QUrl text = writeFileUrl("list.txt", "_0928_0009\n");
     // Page 3's recognition sees one name more than its text, which adds it with a notice.
     const std::vector<QStringList> recognised = {
         {"_0928_0001", "_0928_0002"}, {"_0928_0003"}, {"_0928_0004", "_0928_0006"}, {"_0928_0005"}};
@@ -186,9 +179,11 @@ TEST(ReaderImport, GivesWhatTheImportInThisProcessGives) {
 }
 
 TEST(ReaderImport, ReportsTheFirstFailureInItemAndPageOrder) {
-    const QUrl tenPages = writeFile("ten.pdf", test::typedPdf(std::vector<QStringList>(10, {"x"})));
-    const QUrl badText = writeFile("bad.txt", "\xff\xfe\xfd\x80");
-    const QUrl image = writeFile("list.png", encoded(QImage(50, 50, QImage::Format_RGB32), "png"));
+    const QUrl tenPages =
+        writeFileUrl("ten.pdf", test::typedPdf(std::vector<QStringList>(10, {"x"})));
+    const QUrl badText = writeFileUrl("bad.txt", "\xff\xfe\xfd\x80");
+    const QUrl image =
+        writeFileUrl("list.png", encoded(QImage(50, 50, QImage::Format_RGB32), "png"));
     const QString badEncoding =
         localized("テキストの文字コードを読めません。UTF-8で保存して取り込んでください。");
     const struct {
@@ -241,7 +236,7 @@ TEST(ReaderImport, ReportsTheFirstFailureInItemAndPageOrder) {
 }
 
 TEST(ReaderImport, CancelKillsAReaderStuckInThePageTree) {
-    const QUrl loop = writeFile("loop.pdf", test::selfListingPageTree());
+    const QUrl loop = writeFileUrl("loop.pdf", test::selfListingPageTree());
     ImportService::ReaderSettings slow = settings(KORVANE_READER_PATH);
     slow.openDeadline = milliseconds(60000);
     QElapsedTimer sinceStart;
@@ -261,7 +256,8 @@ TEST(ReaderImport, CancelKillsAReaderStuckInThePageTree) {
 }
 
 TEST(ReaderImport, AReaderKilledFromOutsideEndsTheImportWithTheMessage) {
-    const QUrl image = writeFile("list.png", encoded(QImage(50, 50, QImage::Format_RGB32), "png"));
+    const QUrl image =
+        writeFileUrl("list.png", encoded(QImage(50, 50, QImage::Format_RGB32), "png"));
     script({{"0:0", page({}, 0, "hang")}});
     ImportService::ReaderSettings patient = settings(KORVANE_READER_DOUBLE_PATH);
     patient.pageWallDeadline = milliseconds(60000);
@@ -284,7 +280,8 @@ TEST(ReaderImport, AReaderKilledFromOutsideEndsTheImportWithTheMessage) {
 }
 
 TEST(ReaderImport, AReaderThatCannotStartPassesItsSystemError) {
-    const QUrl image = writeFile("list.png", encoded(QImage(50, 50, QImage::Format_RGB32), "png"));
+    const QUrl image =
+        writeFileUrl("list.png", encoded(QImage(50, 50, QImage::Format_RGB32), "png"));
     try {
         ImportService::importItemsInReaders({image}, NamingRule{}, false,
                                             settings("/nonexistent/korvane-reader"));
@@ -313,7 +310,7 @@ QString tooComplex() {
 
 TEST_P(HostileFile, EndsWithinItsDeadlineWithItsMessage) {
     const HostileCase& hostile = GetParam();
-    const QUrl file = writeFile(QString::fromUtf8(hostile.name), hostile.bytes());
+    const QUrl file = writeFileUrl(QString::fromUtf8(hostile.name), hostile.bytes());
     const qint64 memoryBefore = peakMemoryKilobytes();
     const QString name = QString::fromUtf8(hostile.name);
     const QString expected = hostile.unreadableFile  ? unreadable(name)
@@ -367,13 +364,13 @@ TEST_P(LegitimateFile, IsReadUnderTheLimits) {
         case 0: {
             QImage photo(10000, 6000, QImage::Format_RGB32);
             photo.fill(Qt::darkGreen);
-            file = writeFile("photo.jpg", encoded(photo, "jpeg"));
+            file = writeFileUrl("photo.jpg", encoded(photo, "jpeg"));
             break;
         }
         case 1: {
             QImage deep(6000, 4000, QImage::Format_RGBA64);
             deep.fill(QColor(200, 180, 160));
-            file = writeFile("deep.png", encoded(deep, "png"));
+            file = writeFileUrl("deep.png", encoded(deep, "png"));
             break;
         }
         default: {
@@ -381,7 +378,7 @@ TEST_P(LegitimateFile, IsReadUnderTheLimits) {
             for (int i = 0; i < 150; ++i) {
                 pages.push_back({QStringLiteral("_0928_%1").arg(i + 1, 4, 10, QLatin1Char('0'))});
             }
-            file = writeFile("long.pdf", test::typedPdf(pages));
+            file = writeFileUrl("long.pdf", test::typedPdf(pages));
             break;
         }
     }

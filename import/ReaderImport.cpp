@@ -28,13 +28,19 @@ QByteArray firstLine(const QString& path) {
     return file.readLine(256).trimmed();
 }
 
-qint64 availableMemory() {
+QString interfaceLanguageCode() {
+    return resolvedLanguageCode(QLocale::system().uiLanguages(), storedLanguage());
+}
+
+}  // namespace
+
+qint64 availableMemoryBytes() {
     QFile meminfo(QStringLiteral("/proc/meminfo"));
     if (!meminfo.open(QIODevice::ReadOnly)) {
         return 0;
     }
-    while (!meminfo.atEnd()) {
-        const QByteArray line = meminfo.readLine(256);
+    // Files under /proc have no size, so they are read to their end rather than to it.
+    for (const QByteArray& line : meminfo.readAll().split('\n')) {
         if (line.startsWith("MemAvailable:")) {
             const QList<QByteArray> fields = line.simplified().split(' ');
             return fields.size() >= 2 ? fields.at(1).toLongLong() * 1024 : 0;
@@ -42,12 +48,6 @@ qint64 availableMemory() {
     }
     return 0;
 }
-
-QString interfaceLanguageCode() {
-    return resolvedLanguageCode(QLocale::system().uiLanguages(), storedLanguage());
-}
-
-}  // namespace
 
 // Cores, not their hardware threads, among the processors this process may run on.
 int physicalCoreCount() {
@@ -72,7 +72,8 @@ int physicalCoreCount() {
 }
 
 int readerCountForThisMachine() {
-    const int byMemory = static_cast<int>(std::max<qint64>(1, availableMemory() / bytesPerReader));
+    const int byMemory =
+        static_cast<int>(std::max<qint64>(1, availableMemoryBytes() / bytesPerReader));
     return std::max(1, std::min({physicalCoreCount(), mostReaders, byMemory}));
 }
 

@@ -22,6 +22,8 @@ struct ReaderSettings {
 // At most one reader per physical core and at most 8, and no more than the memory available
 // holds at 2 GiB a reader; at least 1.
 int readerCountForThisMachine();
+// MemAvailable of the system; 0 when it cannot be read.
+qint64 availableMemoryBytes();
 // The physical cores among the processors this process may run on.
 int physicalCoreCount();
 

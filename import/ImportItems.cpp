@@ -19,6 +19,7 @@
 #include "platform/SystemError.h"
 #include "records/AppFailure.h"
 #include "records/Localization.h"
+#include "records/PlatformWording.h"
 
 namespace korvane {
 
@@ -171,7 +172,7 @@ void walkItems(const QList<QUrl>& items, bool jpegFilesAsNames, SelectReader& re
     for (const QUrl& item : items) {
         reader.advance();
         if (!isLocalFileURL(item)) {
-            throw AppFailure(localized("このMac内のファイルを指定してください。"));
+            throw AppFailure(platformWording(PlatformText::fileOnThisComputer));
         }
         // Access to a file the user chose needs no grant here.
         throwIfCancelled(isCancelled);

@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QUrl>
 #include <QUuid>
 
@@ -15,6 +14,7 @@
 #include "records/JsonCoding.h"
 #include "records/Localization.h"
 #include "store/StoreFiles.h"
+#include "store/StoreLocation.h"
 
 namespace korvane {
 
@@ -32,8 +32,8 @@ void makeFolder(const QString& path) {
 }
 
 [[noreturn]] void failExternalChange() {
-    throw AppFailure(
-        localized("保存ファイルが外部で変更されました。上書きせずに停止しました。アプリを再起動して確認してください。"));
+    throw AppFailure(localized(
+        "保存ファイルが外部で変更されました。上書きせずに停止しました。アプリを再起動して確認してください。"));
 }
 
 QString upperUuidText() {
@@ -68,12 +68,11 @@ QJsonObject Repository::decode(const QByteArray& bytes) {
 
 Repository::Repository(const std::optional<QString>& root, FileOperations* operations)
     : m_operations(operations != nullptr ? operations : &systemFileOperations()) {
-    const QString dataFolder =
-        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (dataFolder.isEmpty()) {
+    const std::optional<QString> folder = root ? QDir::cleanPath(*root) : defaultStoreRoot();
+    if (!folder) {
         throw SystemError(ENOENT, QStringLiteral("GenericDataLocation"));
     }
-    m_root = QDir::cleanPath(root ? *root : dataFolder + QStringLiteral("/VastrelStore"));
+    m_root = *folder;
     m_databaseURL = m_root + QStringLiteral("/lists.json");
     makeFolder(m_root);
     checkStoreFolder(m_root);
@@ -104,8 +103,8 @@ Database Repository::load() {
         // Without "lists.json" but with a previous generation this is a lost file, not a
         // first start: saving a default here would push the only good copy out at the next save.
         if (storefiles::entryExists(previousURL())) {
-            throw AppFailure(
-                localized("保存データ（lists.json）が見つかりません。設定の「前回の保存から復元」で戻せます。"));
+            throw AppFailure(localized(
+                "保存データ（lists.json）が見つかりません。設定の「前回の保存から復元」で戻せます。"));
         }
         const Database database = Database::init();
         save(database);
@@ -121,8 +120,8 @@ void Repository::save(const Database& database) {
     database.validated();
     const QByteArray encoded = makeEncoder().encode(database.toJson());
     if (encoded.size() > databaseByteLimit) {
-        throw AppFailure(
-            localized("保存データが64MBを超えるため、今回の変更は保存しませんでした。バックアップを残して保存データを確認してください。"));
+        throw AppFailure(localized(
+            "保存データが64MBを超えるため、今回の変更は保存しませんでした。バックアップを残して保存データを確認してください。"));
     }
     if (storefiles::entryExists(m_databaseURL)) {
         const QByteArray current = storefiles::readNoFollow(m_databaseURL, databaseByteLimit);

@@ -9,6 +9,7 @@
 #include "import/ImportItems.h"
 #include "records/AppFailure.h"
 #include "records/Localization.h"
+#include "records/PlatformWording.h"
 #include "tests/import/ImportTestFiles.h"
 #include "tests/import/PdfFixtures.h"
 #include "tests/support/TestFolders.h"
@@ -216,7 +217,7 @@ TEST(ImportItems, RefusesWholeImportsBeyondTheirLimits) {
         {"not a local file",
          {QUrl("https://example.com/a.pdf")},
          false,
-         localized("このMac内のファイルを指定してください。")},
+         platformWording(PlatformText::fileOnThisComputer)},
         {"a dropped JPEG that is a link",
          {fileUrl(test::testPath("link.jpg"))},
          true,

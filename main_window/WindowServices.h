@@ -1,0 +1,21 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/Desktop.h"
+#include "platform/Panels.h"
+#include "platform/Pasteboard.h"
+#include "resources/InformationFile.h"
+
+namespace korvane {
+
+// What the window and its sheets reach outside the application through: the same objects the
+// workspace store was given, so a test scripts each of them once.
+struct WindowServices {
+    std::shared_ptr<Panels> panels;
+    std::shared_ptr<Pasteboard> pasteboard;
+    std::shared_ptr<Desktop> desktop;
+    std::shared_ptr<InformationSource> information;
+};
+
+}  // namespace korvane

@@ -8,25 +8,36 @@
 
 namespace korvane {
 
-QStringList rowNames(const PhotoList& list) {
+QStringList rowNames(const QList<NameRow>& rows) {
     QStringList names;
-    for (const NameRow& row : nameRows(list.entries, list.rule.caseSensitive)) {
+    names.reserve(rows.size());
+    for (const NameRow& row : rows) {
         names.append(row.name);
     }
     return names;
 }
 
-qsizetype duplicateCount(const PhotoList& list) {
+qsizetype duplicateCount(const PhotoList& list, const QList<NameRow>& rows) {
     const auto active = std::count_if(list.entries.begin(), list.entries.end(),
                                       [](const NameEntry& entry) { return !entry.excluded; });
-    const qsizetype rows = nameRows(list.entries, list.rule.caseSensitive).size();
-    return std::max<qsizetype>(0, static_cast<qsizetype>(active) - rows);
+    return std::max<qsizetype>(0, static_cast<qsizetype>(active) - rows.size());
+}
+
+qsizetype reviewCount(const QList<NameRow>& rows) {
+    return std::count_if(rows.begin(), rows.end(),
+                         [](const NameRow& row) { return row.needsReview; });
+}
+
+QStringList rowNames(const PhotoList& list) {
+    return rowNames(nameRows(list.entries, list.rule.caseSensitive));
+}
+
+qsizetype duplicateCount(const PhotoList& list) {
+    return duplicateCount(list, nameRows(list.entries, list.rule.caseSensitive));
 }
 
 qsizetype reviewCount(const PhotoList& list) {
-    const QList<NameRow> rows = nameRows(list.entries, list.rule.caseSensitive);
-    return std::count_if(rows.begin(), rows.end(),
-                         [](const NameRow& row) { return row.needsReview; });
+    return reviewCount(nameRows(list.entries, list.rule.caseSensitive));
 }
 
 QString summary(const NamingRule& rule) {

@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <QList>
+
+#include "records/NameRow.h"
 #include "records/NamingRule.h"
 #include "records/PhotoList.h"
 
@@ -17,6 +20,12 @@ qsizetype duplicateCount(const PhotoList& list);
 
 // Rows (not entries) that still need review.
 qsizetype reviewCount(const PhotoList& list);
+
+// The same three over rows already made by `nameRows` of the list, for callers that need several
+// of them at once and would otherwise make the rows once for each.
+QStringList rowNames(const QList<NameRow>& rows);
+qsizetype duplicateCount(const PhotoList& list, const QList<NameRow>& rows);
+qsizetype reviewCount(const QList<NameRow>& rows);
 
 // The display label of a rule, localised.
 QString summary(const NamingRule& rule);

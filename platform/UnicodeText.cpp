@@ -54,6 +54,27 @@ QString lowercasedRoot(const QString& text) {
     return fromUnicodeString(value);
 }
 
+QString foldedForSearch(const QString& text) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* decomposer = icu::Normalizer2::getNFKDInstance(status);
+    const icu::UnicodeString source = toUnicodeString(text);
+    icu::UnicodeString unwidened;
+    for (int32_t i = 0; i < source.length();) {
+        const UChar32 c = source.char32At(i);
+        const int32_t type = u_getIntPropertyValue(c, UCHAR_DECOMPOSITION_TYPE);
+        icu::UnicodeString decomposition;
+        if (U_SUCCESS(status) && (type == U_DT_WIDE || type == U_DT_NARROW) &&
+            decomposer->getRawDecomposition(c, decomposition)) {
+            unwidened.append(decomposition);
+        } else {
+            unwidened.append(c);
+        }
+        i += U16_LENGTH(c);
+    }
+    unwidened.foldCase(U_FOLD_CASE_DEFAULT);
+    return nfc(fromUnicodeString(unwidened));
+}
+
 bool textEquals(const QString& a, const QString& b) {
     return a == b || nfc(a) == nfc(b);
 }

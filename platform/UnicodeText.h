@@ -17,6 +17,11 @@ QString nfc(const QString& text);
 // Lower-casing with the root locale (the standard Unicode mapping, no language tailoring).
 QString lowercasedRoot(const QString& text);
 
+// The form in which searches compare texts, ignoring case and width only: full-width and
+// half-width forms become their ordinary ones ("ＡＢ", "ｶﾀｶﾅ", U+3000), then full case folding,
+// then NFC. Accents and other compatibility forms ("①") stay as they are.
+QString foldedForSearch(const QString& text);
+
 // Text equality as the data model means it: the NFC forms are compared.
 bool textEquals(const QString& a, const QString& b);
 

@@ -47,6 +47,11 @@ QJsonObject PhotoList::toJson() const {
     return object;
 }
 
+void PhotoList::removeSource(const QUuid& sourceID) {
+    entries.removeIf([&](const NameEntry& entry) { return entry.sourceID == sourceID; });
+    sources.removeIf([&](const SelectionSource& source) { return source.id == sourceID; });
+}
+
 bool PhotoList::operator==(const PhotoList& other) const {
     using records::sameValue;
     return sameValue(id, other.id) && sameValue(title, other.title) &&

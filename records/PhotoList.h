@@ -39,6 +39,9 @@ struct PhotoList {
     std::optional<RawReference> reference;
     std::optional<QString> legacyID;  // the former data's project id this list came from
 
+    // Takes out the source and every entry it gave, the entries first.
+    void removeSource(const QUuid& sourceID);
+
     static PhotoList fromJson(const QJsonObject& object);
     QJsonObject toJson() const;
     bool operator==(const PhotoList& other) const;

@@ -73,7 +73,7 @@ void WorkspaceStore::selectPlan(const CapturePlan& plan) {
         if (!self) {
             return;
         }
-        self->applyPlan(plan, [self](const RunOutcome& outcome) {
+        self->applyPlan(plan, false, [self](const RunOutcome& outcome) {
             if (!self) {
                 return;
             }
@@ -87,7 +87,8 @@ void WorkspaceStore::selectPlan(const CapturePlan& plan) {
     });
 }
 
-void WorkspaceStore::applyPlan(const CapturePlan& plan, const RunCompletion& done) {
+void WorkspaceStore::applyPlan(const CapturePlan& plan, bool replacementAgreed,
+                               const RunCompletion& done) {
     try {
         const std::optional<PhotoList> list = activeList();
         if (m_editor != plan.editor || !list || list->id != plan.listID ||
@@ -95,19 +96,20 @@ void WorkspaceStore::applyPlan(const CapturePlan& plan, const RunCompletion& don
             throw AppFailure(localized("リストか連携先が変わりました。もう一度実行してください。"));
         }
         if (plan.editor == PhotoEditor::captureOne) {
-            const bool ran = applyInCaptureOne(plan);
+            const bool ran = applyInCaptureOne(plan, replacementAgreed);
             done(RunOutcome{ran ? RunOutcome::Kind::done : RunOutcome::Kind::cancelled, {}});
             return;
         }
-        applyInLightroom(plan, done);
+        applyInLightroom(plan, replacementAgreed, done);
     } catch (...) {
         done(RunOutcome{RunOutcome::Kind::failed, errorDescription(std::current_exception())});
     }
 }
 
-bool WorkspaceStore::applyInCaptureOne(const CapturePlan& plan) {
+bool WorkspaceStore::applyInCaptureOne(const CapturePlan& plan, bool replacementAgreed) {
     const CaptureMarkingSettings settings = markingSettings();
-    if (!confirmReplacingUnfinishedRecord(PhotoEditor::captureOne, settings)) {
+    if (!replacementAgreed &&
+        !confirmReplacingUnfinishedRecord(PhotoEditor::captureOne, settings)) {
         return false;
     }
     std::optional<CaptureMarkUndo> record = m_capture.prepareMarkUndo(plan, settings);
@@ -161,7 +163,8 @@ bool WorkspaceStore::applyInCaptureOne(const CapturePlan& plan) {
     return true;
 }
 
-void WorkspaceStore::applyInLightroom(const CapturePlan& plan, const RunCompletion& done) {
+void WorkspaceStore::applyInLightroom(const CapturePlan& plan, bool replacementAgreed,
+                                      const RunCompletion& done) {
     const QString recheck = localized("対象をもう一度確認してください。");
     if (!plan.isReady() || !m_lightroomSnapshot || m_lightroomSnapshot->snapshot != plan.snapshot ||
         !m_lightroomSnapshot->marks) {
@@ -189,7 +192,8 @@ void WorkspaceStore::applyInLightroom(const CapturePlan& plan, const RunCompleti
 
     std::optional<QUuid> recordID;
     if (!changes.isEmpty()) {
-        if (!confirmReplacingUnfinishedRecord(PhotoEditor::lightroomClassic, settings)) {
+        if (!replacementAgreed &&
+            !confirmReplacingUnfinishedRecord(PhotoEditor::lightroomClassic, settings)) {
             done(RunOutcome{RunOutcome::Kind::cancelled, {}});
             return;
         }

@@ -34,15 +34,19 @@ QString WorkspaceStore::editorHint() const {
         "Capture Oneで、対象の写真が入ったフォルダやアルバムを開いてから押してください。");
 }
 
+bool WorkspaceStore::replacesUnfinishedRecord(PhotoEditor editor,
+                                              const CaptureMarkingSettings& settings) const {
+    if (!marksSomething(settings)) {
+        return false;
+    }
+    return editor == PhotoEditor::lightroomClassic
+               ? m_db.lightroomUndo && !m_db.lightroomUndo->completed
+               : m_db.captureMarkUndo && !m_db.captureMarkUndo->completed;
+}
+
 bool WorkspaceStore::confirmReplacingUnfinishedRecord(PhotoEditor editor,
                                                       const CaptureMarkingSettings& settings) {
-    if (!marksSomething(settings)) {
-        return true;
-    }
-    const bool unfinished = editor == PhotoEditor::lightroomClassic
-                                ? m_db.lightroomUndo && !m_db.lightroomUndo->completed
-                                : m_db.captureMarkUndo && !m_db.captureMarkUndo->completed;
-    if (!unfinished) {
+    if (!replacesUnfinishedRecord(editor, settings)) {
         return true;
     }
     // The slot holds the only record that can bring back the marks of a run that ended
@@ -74,6 +78,7 @@ void WorkspaceStore::prepareSelection() {
             return;
         }
     }
+    const bool replacementAgreed = replacesUnfinishedRecord(m_editor, markingSettings());
     if (!confirmReplacingUnfinishedRecord(m_editor, markingSettings())) {
         return;
     }
@@ -86,18 +91,19 @@ void WorkspaceStore::prepareSelection() {
     setBusy(true);
     setProgress(localized("{0}の写真を確認しています…", displayName(editor)));
     const QPointer<WorkspaceStore> self(this);
-    m_services.executor->post([self, editor, started = *list] {
+    m_services.executor->post([self, editor, started = *list, replacementAgreed] {
         if (self) {
-            self->readSnapshot(editor, started);
+            self->readSnapshot(editor, started, replacementAgreed);
         }
     });
 }
 
-void WorkspaceStore::readSnapshot(PhotoEditor editor, const PhotoList& list) {
+void WorkspaceStore::readSnapshot(PhotoEditor editor, const PhotoList& list,
+                                  bool replacementAgreed) {
     if (editor == PhotoEditor::captureOne) {
         try {
             const CaptureSnapshot snapshot = m_capture.readSnapshot();
-            finishPreparing(editor, list, snapshot);
+            finishPreparing(editor, list, replacementAgreed, snapshot);
         } catch (...) {
             setError(errorDescription(std::current_exception()));
             setBusy(false);
@@ -112,25 +118,26 @@ void WorkspaceStore::readSnapshot(PhotoEditor editor, const PhotoList& list) {
         setBusy(false);
         return;
     }
-    whenFinished<LightroomResponse>(answer, [this, editor, list](QFuture<LightroomResponse> done) {
-        try {
-            const LightroomResponse response = done.result();
-            // Kept whole before any test: the apply compares the plan with this answer.
-            m_lightroomSnapshot = response;
-            if (!response.snapshot) {
-                throw AppFailure(localized(
-                    "Lightroom Classicの応答が不完全です。プラグインを確認してください。"));
+    whenFinished<LightroomResponse>(
+        answer, [this, editor, list, replacementAgreed](QFuture<LightroomResponse> done) {
+            try {
+                const LightroomResponse response = done.result();
+                // Kept whole before any test: the apply compares the plan with this answer.
+                m_lightroomSnapshot = response;
+                if (!response.snapshot) {
+                    throw AppFailure(localized(
+                        "Lightroom Classicの応答が不完全です。プラグインを確認してください。"));
+                }
+                finishPreparing(editor, list, replacementAgreed, *response.snapshot);
+            } catch (...) {
+                setError(errorDescription(std::current_exception()));
+                setBusy(false);
             }
-            finishPreparing(editor, list, *response.snapshot);
-        } catch (...) {
-            setError(errorDescription(std::current_exception()));
-            setBusy(false);
-        }
-    });
+        });
 }
 
 void WorkspaceStore::finishPreparing(PhotoEditor editor, const PhotoList& list,
-                                     const CaptureSnapshot& snapshot) {
+                                     bool replacementAgreed, const CaptureSnapshot& snapshot) {
     CapturePlan plan = CapturePlan::build(list, snapshot);
     plan.editor = editor;
     const std::optional<PhotoList> now = activeList();
@@ -142,7 +149,7 @@ void WorkspaceStore::finishPreparing(PhotoEditor editor, const PhotoList& list,
         setBusy(false);
         return;
     }
-    applyPlan(plan, [this](const RunOutcome& outcome) {
+    applyPlan(plan, replacementAgreed, [this](const RunOutcome& outcome) {
         if (outcome.kind == RunOutcome::Kind::failed) {
             setError(outcome.message);
         }

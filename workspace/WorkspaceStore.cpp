@@ -225,6 +225,17 @@ QDateTime WorkspaceStore::now() const {
     return m_services.clock->now();
 }
 
+std::optional<QString> WorkspaceStore::attachmentURL(const QString& storedName) const {
+    if (!m_repository) {
+        return std::nullopt;
+    }
+    try {
+        return m_repository->attachmentURL(storedName);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
 // ---- Window
 
 void WorkspaceStore::present(AppSheet sheet) {

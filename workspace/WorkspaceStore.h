@@ -95,6 +95,11 @@ public:
 
     bool persistsEditorChoice() const { return m_persistsEditorChoice; }
     bool hasRepository() const { return m_repository != nullptr; }
+    // The moment by the store's clock, for what the window shows as today.
+    QDateTime now() const;
+    // Where a stored file of a source lies; none without a repository or for a name the
+    // repository refuses.
+    std::optional<QString> attachmentURL(const QString& storedName) const;
 
     // ---- Derived values, computed on every read; each is a copy
 
@@ -222,7 +227,6 @@ private:
 
     std::optional<PhotoList> listWithID(const QUuid& listID) const;
     NamingRule ruleWithoutClient() const;
-    QDateTime now() const;
     // How a selection run ended. `cancelled`: the photographer stopped it, with no message.
     struct RunOutcome {
         enum class Kind { done, failed, cancelled };
@@ -231,15 +235,20 @@ private:
     };
     using RunCompletion = std::function<void(const RunOutcome&)>;
 
-    void readSnapshot(PhotoEditor editor, const PhotoList& list);
-    void finishPreparing(PhotoEditor editor, const PhotoList& list,
+    // `replacementAgreed`: the photographer already agreed in this action to replace an
+    // unfinished undo record, so a plan applied at once does not ask again.
+    void readSnapshot(PhotoEditor editor, const PhotoList& list, bool replacementAgreed);
+    void finishPreparing(PhotoEditor editor, const PhotoList& list, bool replacementAgreed,
                          const CaptureSnapshot& snapshot);
     // Calls `done` exactly once, at once or after the editor answered.
-    void applyPlan(const CapturePlan& plan, const RunCompletion& done);
+    void applyPlan(const CapturePlan& plan, bool replacementAgreed, const RunCompletion& done);
     // False when the photographer cancelled.
-    bool applyInCaptureOne(const CapturePlan& plan);
-    void applyInLightroom(const CapturePlan& plan, const RunCompletion& done);
+    bool applyInCaptureOne(const CapturePlan& plan, bool replacementAgreed);
+    void applyInLightroom(const CapturePlan& plan, bool replacementAgreed,
+                          const RunCompletion& done);
     // Asks before a marking run replaces an undo record whose run did not finish; false to stop.
+    // Whether a run with these settings would replace an unfinished undo record of the editor.
+    bool replacesUnfinishedRecord(PhotoEditor editor, const CaptureMarkingSettings& settings) const;
     bool confirmReplacingUnfinishedRecord(PhotoEditor editor,
                                           const CaptureMarkingSettings& settings);
     void recordUndoOfMarks(const QUuid& listID, const QUuid& recordID, PhotoEditor editor,

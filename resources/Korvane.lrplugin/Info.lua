@@ -8,7 +8,7 @@ return {
 	LrSdkVersion = 6.0,
 	LrSdkMinimumVersion = 6.0,
 	LrToolkitIdentifier = "local.korvane.bridge.file",
-	LrPluginName = LOC "$$$/Korvane/PluginName=コルヴァーネ連携",
+	LrPluginName = LOC "$$$/Korvane/PluginName=Korvane link",
 	URLHandler = "KorvaneURLHandler.lua",
 	VERSION = { major = 2, minor = 0, revision = 0, build = 1 },
 }

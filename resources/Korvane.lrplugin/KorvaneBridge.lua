@@ -7,9 +7,11 @@ answer is written under another name and moved into place.
 
 local LrFileUtils = import "LrFileUtils"
 local LrPathUtils = import "LrPathUtils"
+local LrTasks = import "LrTasks"
 
 local JSON = require "KorvaneJSON"
 local KorvaneCatalog = require "KorvaneCatalog"
+local Texts = require "KorvaneTexts"
 
 local KorvaneBridge = {}
 
@@ -20,9 +22,14 @@ KorvaneBridge.maxFileBytes = 33554432
 local urlPrefix = "lightroom://local.korvane.bridge.file/v2?token="
 
 -- The token names a folder, so only the exact form the application makes is accepted: anything
--- else could step out of the exchange folder.
+-- else could step out of the exchange folder. The host sometimes hands the address over with a
+-- double quote as its first and last character, so surrounding quotes and blanks go first.
 function KorvaneBridge.tokenFromURL(url)
-	if type(url) ~= "string" or url:sub(1, #urlPrefix):lower() ~= urlPrefix then
+	if type(url) ~= "string" then
+		return nil
+	end
+	url = url:gsub('^[%s"]+', ""):gsub('[%s"]+$', "")
+	if url:sub(1, #urlPrefix):lower() ~= urlPrefix then
 		return nil
 	end
 	local token = url:sub(#urlPrefix + 1)
@@ -33,6 +40,9 @@ function KorvaneBridge.tokenFromURL(url)
 end
 
 -- A path whose resolved form differs from the form it should have is, or passes through, a link.
+-- Only a best effort: the host documents resolveAllAliases for aliases and shortcuts, not for
+-- symbolic links. The application's own checks of the exchange folder and of the answer file are
+-- the real guard.
 local function isPlain(path, expectedResolved)
 	return LrFileUtils.resolveAllAliases(path) == expectedResolved
 end
@@ -65,14 +75,11 @@ local function readBounded(path)
 		or attributes.fileSize > KorvaneBridge.maxFileBytes then
 		return nil
 	end
-	local file = io.open(path, "rb")
-	if not file then
-		return nil
-	end
-	-- The size is checked again on what was read, since the file may have grown meanwhile.
-	local text = file:read(KorvaneBridge.maxFileBytes + 1)
-	file:close()
-	if not text or #text > KorvaneBridge.maxFileBytes then
+	-- Read through the host, which copes with any characters in the path (the exchange folder is
+	-- the user's, so a Japanese folder name is likely). The size is checked again on what was
+	-- read, since the file may have grown meanwhile.
+	local ok, text = LrTasks.pcall(LrFileUtils.readFile, path)
+	if not ok or type(text) ~= "string" or #text > KorvaneBridge.maxFileBytes then
 		return nil
 	end
 	return text
@@ -96,7 +103,10 @@ function KorvaneBridge.readPendingRequest(folder)
 end
 
 -- Moves the finished answer into place; a failure is silent, since by then the application has
--- usually given up and removed the folder.
+-- usually given up and removed the folder. The host has no call that writes a file, so the answer
+-- is written with io.open and moved with os.rename, whose rename(2) puts it in place in one step
+-- (LrFileUtils.move promises no such thing); both take the path's UTF-8 bytes as they are, which
+-- is what the file system of the Mac expects.
 function KorvaneBridge.writeAnswer(folder, answer)
 	answer.protocolVersion = KorvaneBridge.protocolVersion
 	local text = JSON.encode(answer)
@@ -104,7 +114,7 @@ function KorvaneBridge.writeAnswer(folder, answer)
 		text = JSON.encode({
 			protocolVersion = KorvaneBridge.protocolVersion,
 			ok = false,
-			error = KorvaneCatalog.messages.internal(),
+			error = Texts.messages.internal(),
 		})
 	end
 	local final = LrPathUtils.child(folder, "result.json")
@@ -135,18 +145,18 @@ end
 
 function KorvaneBridge.answer(request)
 	if not JSON.isObject(request) then
-		return failure(KorvaneCatalog.messages.badRequest())
+		return failure(Texts.messages.badRequest())
 	end
 	if request.protocolVersion ~= KorvaneBridge.protocolVersion then
-		return failure(KorvaneCatalog.messages.protocol())
+		return failure(Texts.messages.protocol())
 	end
 	local handler = KorvaneCatalog.actions[request.action]
 	if type(request.action) ~= "string" or not handler then
-		return failure(KorvaneCatalog.messages.badRequest())
+		return failure(Texts.messages.badRequest())
 	end
-	local ok, answer = pcall(handler, request)
+	local ok, answer = LrTasks.pcall(handler, request)
 	if not ok or type(answer) ~= "table" then
-		return failure(KorvaneCatalog.messages.internal())
+		return failure(Texts.messages.internal())
 	end
 	return answer
 end

@@ -1,204 +1,30 @@
 --[[
 The three actions on the open catalogue. "apply" and "undo" change nothing unless the catalogue
 still shows what the application planned on and every photo still carries the marks it expects,
-and they answer success only after reading the result back.
+and they answer success only after reading the result back. Every catalogue call may yield, so
+the actions run in a task, and a call that may fail is protected with LrTasks.pcall, never with
+Lua's own pcall, across which nothing can yield.
 ]]
 
 local LrApplication = import "LrApplication"
 local LrPathUtils = import "LrPathUtils"
+local LrTasks = import "LrTasks"
 
 local JSON = require "KorvaneJSON"
+local Texts = require "KorvaneTexts"
+local View = require "KorvaneView"
 
 local KorvaneCatalog = {}
 
--- Functions, so that each text is looked up in the host's language when it is shown.
-KorvaneCatalog.messages = {
-	badRequest = function()
-		return LOC "$$$/Korvane/Error/BadRequest=依頼の内容を読み取れません。コルヴァーネとプラグインを最新版にしてください。"
-	end,
-	protocol = function()
-		return LOC "$$$/Korvane/Error/Protocol=この依頼の形式には対応していません。コルヴァーネとプラグインを最新版にしてください。"
-	end,
-	internal = function()
-		return LOC "$$$/Korvane/Error/Internal=プラグインの処理中に問題が起きました。もう一度実行してください。"
-	end,
-	source = function()
-		return LOC "$$$/Korvane/Error/Source=フォルダかコレクションを一つだけ開いてから実行してください。"
-	end,
-	tooMany = function()
-		return LOC "$$$/Korvane/Error/TooMany=表示中の写真が多すぎます。フォルダを絞って実行してください。"
-	end,
-	catalogChanged = function()
-		return LOC "$$$/Korvane/Error/CatalogChanged=開いているカタログが変わりました。もう一度実行してください。"
-	end,
-	sourceChanged = function()
-		return LOC "$$$/Korvane/Error/SourceChanged=表示中のフォルダ・コレクションが変わりました。もう一度実行してください。"
-	end,
-	photosChanged = function()
-		return LOC "$$$/Korvane/Error/PhotosChanged=表示中の写真が変わりました。もう一度実行してください。"
-	end,
-	marksChanged = function()
-		return LOC "$$$/Korvane/Error/MarksChanged=星・カラーラベルが変わりました。もう一度実行してください。"
-	end,
-	writeFailed = function()
-		return LOC "$$$/Korvane/Error/WriteFailed=カタログに書き込めませんでした。もう一度実行してください。"
-	end,
-	selectionMismatch = function()
-		return LOC "$$$/Korvane/Error/SelectionMismatch=写真の選択結果を確認できませんでした。"
-	end,
-	marksMismatch = function()
-		return LOC "$$$/Korvane/Error/MarksMismatch=星・カラーラベルの変更結果が一致しません。"
-	end,
-	undoCatalog = function()
-		return LOC "$$$/Korvane/Error/UndoCatalog=変更したカタログを開いてから実行してください。"
-	end,
-	undoMissing = function()
-		return LOC "$$$/Korvane/Error/UndoMissing=元に戻す写真がカタログに見つかりません。"
-	end,
-	undoChanged = function()
-		return LOC "$$$/Korvane/Error/UndoChanged=星・カラーラベルが後から変更されています。上書きせずに止めました。"
-	end,
-	undoMismatch = function()
-		return LOC "$$$/Korvane/Error/UndoMismatch=星・カラーラベルを元に戻せたか確認できません。"
-	end,
-}
-local messages = KorvaneCatalog.messages
+local messages = Texts.messages
 
-KorvaneCatalog.maxPhotos = 100000
-
--- Offered when no photo of the view shows a colour's label; the host's own default label set
--- uses these texts in each language.
-local function defaultColorLabels()
-	return {
-		red = LOC "$$$/Korvane/Label/Red=レッド",
-		yellow = LOC "$$$/Korvane/Label/Yellow=イエロー",
-		green = LOC "$$$/Korvane/Label/Green=グリーン",
-		blue = LOC "$$$/Korvane/Label/Blue=ブルー",
-		purple = LOC "$$$/Korvane/Label/Purple=パープル",
-	}
-end
+-- How long a selection may take to read back: the host's selection can lag behind the call that
+-- sets it.
+KorvaneCatalog.selectionChecks = 20
+KorvaneCatalog.selectionCheckSeconds = 0.1
 
 local function failure(message)
 	return { ok = false, error = message }
-end
-
----------------------------------------------------------------------------------------------------
--- Reading
-
-local function sourceIdentity(source)
-	local ok, kind = pcall(function()
-		return source:type()
-	end)
-	if not ok then
-		return nil
-	end
-	if kind == "LrFolder" then
-		return "folder:" .. source:getPath(), source:getName(), source:getPhotos(false)
-	elseif kind == "LrCollection" then
-		return string.format("collection:%.0f", source.localIdentifier), source:getName(),
-			source:getPhotos()
-	end
-	return nil
-end
-
-local function markOf(raw, formatted)
-	return { rating = raw.rating or 0, label = formatted.label or "" }
-end
-
--- The marks of some photos, by photo.
-local function readMarks(catalog, photos)
-	local raw = catalog:batchGetRawMetadata(photos, { "rating" })
-	local formatted = catalog:batchGetFormattedMetadata(photos, { "label" })
-	local marks = {}
-	for _, photo in ipairs(photos) do
-		marks[photo] = markOf(raw[photo] or {}, formatted[photo] or {})
-	end
-	return marks
-end
-
--- The ids of the selected photos. With nothing selected the host's target photos are the whole
--- filmstrip, so the active photo decides whether anything is selected.
-local function selectedIDs(catalog)
-	local ids = {}
-	if not catalog:getTargetPhoto() then
-		return ids
-	end
-	local photos = catalog:getTargetPhotos()
-	local raw = catalog:batchGetRawMetadata(photos, { "uuid" })
-	for _, photo in ipairs(photos) do
-		ids[(raw[photo] or {}).uuid or ""] = true
-	end
-	return ids
-end
-
--- What the catalogue shows: the view (catalogue, source, photos in a stable order, marks and
--- label texts), or nil and a message.
-function KorvaneCatalog.readView(catalog)
-	local sources = catalog:getActiveSources()
-	if type(sources) ~= "table" or #sources ~= 1 then
-		return nil, messages.source()
-	end
-	local collectionID, collectionName, photos = sourceIdentity(sources[1])
-	if not collectionID then
-		return nil, messages.source()
-	end
-	if #photos > KorvaneCatalog.maxPhotos then
-		return nil, messages.tooMany()
-	end
-	local raw = catalog:batchGetRawMetadata(photos, { "uuid", "rating", "path", "colorNameForLabel" })
-	local formatted = catalog:batchGetFormattedMetadata(photos, { "fileName", "label" })
-	local entries = {}
-	local colorLabels = defaultColorLabels()
-	local seen = {}
-	for _, photo in ipairs(photos) do
-		local r, f = raw[photo] or {}, formatted[photo] or {}
-		local entry = {
-			photo = photo,
-			id = r.uuid or "",
-			name = f.fileName or "",
-			path = r.path,
-			mark = markOf(r, f),
-		}
-		entries[#entries + 1] = entry
-		local color = r.colorNameForLabel
-		if colorLabels[color] and entry.mark.label ~= "" and not seen[color] then
-			colorLabels[color] = entry.mark.label
-			seen[color] = true
-		end
-	end
-	-- The host's filmstrip order is not exposed, so the view is ordered by name and id, which
-	-- stays the same between a snapshot and the apply that follows it.
-	table.sort(entries, function(a, b)
-		if a.name ~= b.name then
-			return a.name < b.name
-		end
-		return a.id < b.id
-	end)
-	local byID = {}
-	for index, entry in ipairs(entries) do
-		entry.position = index
-		byID[entry.id] = entry
-	end
-	return {
-		catalogPath = catalog:getPath(),
-		collectionID = collectionID,
-		collectionName = collectionName or "",
-		entries = entries,
-		byID = byID,
-		colorLabels = colorLabels,
-	}
-end
-
--- The selected ids in view order.
-local function selectionInView(catalog, view)
-	local selected = selectedIDs(catalog)
-	local ids = JSON.array()
-	for _, entry in ipairs(view.entries) do
-		if selected[entry.id] then
-			ids[#ids + 1] = entry.id
-		end
-	end
-	return ids
 end
 
 ---------------------------------------------------------------------------------------------------
@@ -306,7 +132,7 @@ end
 -- marks changed once it held the gate (and wrote nothing), or "failed".
 local function withWriteAccess(catalog, actionName, work)
 	local outcome = "failed"
-	local ok, status = pcall(function()
+	local ok, status = LrTasks.pcall(function()
 		return catalog:withWriteAccessDo(actionName, function()
 			outcome = work() and "written" or "changed"
 		end, { timeout = 10 })
@@ -320,13 +146,53 @@ end
 -- True when every photo still carries the marks one side of its change says; checked again inside
 -- the gate, since another writer may have changed a mark after the first check.
 local function marksAre(catalog, photos, changes, side)
-	local marks = readMarks(catalog, photos)
+	local marks = View.readMarks(catalog, photos)
 	for index, change in ipairs(changes) do
 		if not sameMark(marks[photos[index]], change[side]) then
 			return false
 		end
 	end
 	return true
+end
+
+-- True when every photo whose label on one side of its change stands for a colour of the label
+-- set shows that colour. The text alone cannot tell: a text outside the set makes a custom label
+-- that reads back the same. The host gives a label its colour only once the gate has closed, so
+-- this is read after it.
+local function colorsAre(catalog, photos, changes, side, colorLabels)
+	local raw = catalog:batchGetRawMetadata(photos, { "colorNameForLabel" })
+	for index, change in ipairs(changes) do
+		local color = View.colorOfLabel(colorLabels, change[side].label)
+		if color and (raw[photos[index]] or {}).colorNameForLabel ~= color then
+			return false
+		end
+	end
+	return true
+end
+
+-- Selects the photos and reads the selection back, waiting a little for it to show. Returns the
+-- selected ids in view order and whether they are the wanted ones. No write-gate rule is
+-- documented for the selection, and it is set outside the gate as plug-ins that work do.
+local function selectAndConfirm(catalog, view, toSelect, wanted)
+	-- Built by hand: unpack cannot spread a view of many thousand photos into a call.
+	local others = {}
+	for index = 2, #toSelect do
+		others[#others + 1] = toSelect[index]
+	end
+	catalog:setSelectedPhotos(toSelect[1], others)
+	local wantedSet = {}
+	for _, id in ipairs(wanted) do
+		wantedSet[id] = true
+	end
+	local selected = View.selection(catalog, view)
+	for _ = 1, KorvaneCatalog.selectionChecks do
+		if sameSet(selected, wantedSet) then
+			break
+		end
+		LrTasks.sleep(KorvaneCatalog.selectionCheckSeconds)
+		selected = View.selection(catalog, view)
+	end
+	return selected, sameSet(selected, wantedSet)
 end
 
 ---------------------------------------------------------------------------------------------------
@@ -337,7 +203,7 @@ KorvaneCatalog.actions = actions
 
 function actions.snapshot()
 	local catalog = LrApplication.activeCatalog()
-	local view, problem = KorvaneCatalog.readView(catalog)
+	local view, problem = View.read(catalog)
 	if not view then
 		return failure(problem)
 	end
@@ -366,7 +232,7 @@ function actions.snapshot()
 			collectionID = view.collectionID,
 			collectionName = view.collectionName,
 			variants = variants,
-			selectedIDs = selectionInView(catalog, view),
+			selectedIDs = View.selection(catalog, view),
 		}),
 		marks = marks,
 		colorLabels = JSON.object(view.colorLabels),
@@ -383,7 +249,7 @@ function actions.apply(request)
 	if catalog:getPath() ~= expected.documentID then
 		return failure(messages.catalogChanged())
 	end
-	local view, problem = KorvaneCatalog.readView(catalog)
+	local view, problem = View.read(catalog)
 	if not view then
 		return failure(problem)
 	end
@@ -414,38 +280,29 @@ function actions.apply(request)
 	for _, change in ipairs(changes) do
 		photos[#photos + 1] = view.byID[change.id].photo
 	end
-	-- Built by hand: unpack cannot spread a view of many thousand photos into a call.
-	local others = {}
-	for index = 2, #toSelect do
-		others[#others + 1] = toSelect[index]
-	end
-	local outcome = withWriteAccess(catalog,
-		LOC "$$$/Korvane/Action/Apply=コルヴァーネ：写真の選択と星・カラーラベル", function()
+	if #changes > 0 then
+		local outcome = withWriteAccess(catalog, Texts.applyActionName(), function()
 			if not marksAre(catalog, photos, changes, "before") then
 				return false
 			end
-			catalog:setSelectedPhotos(toSelect[1], others)
 			for index, change in ipairs(changes) do
 				setMark(photos[index], change.after)
 			end
 			return true
 		end)
-	if outcome == "changed" then
-		return failure(messages.marksChanged())
-	elseif outcome ~= "written" then
-		return failure(messages.writeFailed())
+		if outcome == "changed" then
+			return failure(messages.marksChanged())
+		elseif outcome ~= "written" then
+			return failure(messages.writeFailed())
+		end
 	end
 
-	local after = KorvaneCatalog.readView(catalog)
-	local selected = after and selectionInView(catalog, after) or JSON.array()
-	local wantedSet = {}
-	for _, id in ipairs(wanted) do
-		wantedSet[id] = true
-	end
-	if not sameSet(selected, wantedSet) then
+	local selected, confirmed = selectAndConfirm(catalog, view, toSelect, wanted)
+	if not confirmed then
 		return failure(messages.selectionMismatch())
 	end
-	if not marksAre(catalog, photos, changes, "after") then
+	if not marksAre(catalog, photos, changes, "after")
+		or not colorsAre(catalog, photos, changes, "after", view.colorLabels) then
 		return failure(messages.marksMismatch())
 	end
 	return { ok = true, selectedIDs = selected }
@@ -468,7 +325,7 @@ function actions.undo(request)
 		end
 		photos[index] = photo
 	end
-	local marks = readMarks(catalog, photos)
+	local marks = View.readMarks(catalog, photos)
 	local toRestore = {}
 	for index, change in ipairs(changes) do
 		local mark = marks[photos[index]]
@@ -484,23 +341,25 @@ function actions.undo(request)
 			restorePhotos[#restorePhotos + 1] = photos[index]
 			restoreChanges[#restoreChanges + 1] = changes[index]
 		end
-		local outcome = withWriteAccess(catalog,
-			LOC "$$$/Korvane/Action/Undo=コルヴァーネ：星・カラーラベルを元に戻す", function()
-				if not marksAre(catalog, restorePhotos, restoreChanges, "after") then
-					return false
-				end
-				for index, change in ipairs(restoreChanges) do
-					setMark(restorePhotos[index], change.before)
-				end
-				return true
-			end)
+		local outcome = withWriteAccess(catalog, Texts.undoActionName(), function()
+			if not marksAre(catalog, restorePhotos, restoreChanges, "after") then
+				return false
+			end
+			for index, change in ipairs(restoreChanges) do
+				setMark(restorePhotos[index], change.before)
+			end
+			return true
+		end)
 		if outcome == "changed" then
 			return failure(messages.undoChanged())
 		elseif outcome ~= "written" then
 			return failure(messages.writeFailed())
 		end
 	end
-	if not marksAre(catalog, photos, changes, "before") then
+	-- Only the catalogue's own label set tells which restored texts stand for a colour.
+	local colorLabels = View.catalogueColorLabels(catalog) or {}
+	if not marksAre(catalog, photos, changes, "before")
+		or not colorsAre(catalog, photos, changes, "before", colorLabels) then
 		return failure(messages.undoMismatch())
 	end
 	return { ok = true }

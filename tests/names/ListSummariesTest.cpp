@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "names/ListSummaries.h"
+#include "names/NameRows.h"
 #include "names/NameEngine.h"
 #include "names/NamingFormats.h"
 #include "records/AppFailure.h"
@@ -57,6 +58,10 @@ TEST(ListSummaries, NamesAndCounts) {
         EXPECT_EQ(rowNames(list), c.names);
         EXPECT_EQ(duplicateCount(list), c.duplicates);
         EXPECT_EQ(reviewCount(list), c.reviews);
+        const QList<NameRow> rows = nameRows(list.entries, list.rule.caseSensitive);
+        EXPECT_EQ(rowNames(rows), c.names);
+        EXPECT_EQ(duplicateCount(list, rows), c.duplicates);
+        EXPECT_EQ(reviewCount(rows), c.reviews);
     }
 }
 

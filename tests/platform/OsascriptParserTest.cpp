@@ -104,6 +104,35 @@ TEST(OsascriptError, ReadsNumberAndMessageFromTheErrorLine) {
         {"osascript: unexpected failure\n", std::nullopt,
          QStringLiteral("osascript: unexpected failure")},
         {"", std::nullopt, std::nullopt},
+        // What else a real Mac prints on standard error, around the error line.
+        {"osascript[18082:f07] Error loading /Library/ScriptingAdditions/Adobe Unit Types.osax/"
+         "Contents/MacOS/Adobe Unit Types:  dlopen(…, 262): no suitable image found.\n"
+         "osascript: OpenScripting.framework - scripting addition "
+         "\"/Library/ScriptingAdditions/Adobe Unit Types.osax\" declares no loadable handlers.\n"
+         "12:40: execution error: Not authorized to send Apple events to Capture One. (-1743)\n",
+         -1743, QStringLiteral("Not authorized to send Apple events to Capture One.")},
+        {"0:5: execution error: Capture One got an error: Can’t get document 1. (-1728)\n"
+         "osascript: OpenScripting.framework - scripting addition \"x.osax\" declares no "
+         "loadable handlers.\n",
+         -1728, QStringLiteral("Capture One got an error: Can’t get document 1.")},
+        {"1:2: execution error: 一行目 (2)\n二行目 (-2700)\nosascript: done\n", -2700,
+         QStringLiteral("一行目 (2)\n二行目")},
+        {"1:2: execution error: earlier (-2700)\n"
+         "3:9: execution error: Capture One got an error: Connection is invalid. (-600)\n",
+         -600, QStringLiteral("Capture One got an error: Connection is invalid.")},
+        {"(*選択を戻します*)\n3:9: execution error: 選択数が一致しません。\r1:2: execution error: "
+         "元の選択へ戻しました。 (-1728)\n",
+         -1728,
+         QStringLiteral("選択数が一致しません。\r1:2: execution error: 元の選択へ戻しました。")},
+        // Bytes that are not UTF-8 cost the message those bytes and never the number.
+        {"osascript[1:f07] Error loading /Library/ScriptingAdditions/\xff\xfe.osax\n"
+         "1:2: execution error: 許可がありません。 (-1743)\n",
+         -1743, QStringLiteral("許可がありません。")},
+        {"1:2: execution error: bad \xff byte (-2700)\n", -2700, QStringLiteral("bad \uFFFD byte")},
+        {"1:2: execution error: x (-17\xff"
+         "43)\n",
+         std::nullopt, QStringLiteral("x (-17\uFFFD43)")},
+        {"\xff oops\n", std::nullopt, QStringLiteral("\uFFFD oops")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.output);

@@ -36,6 +36,30 @@ TEST(UnicodeText, NormalisationCaseAndEquality) {
     EXPECT_EQ(lowercasedRoot(QStringLiteral("IMG_ÀİΣ")), QStringLiteral("img_ài̇ς"));
 }
 
+TEST(UnicodeText, SearchFoldingIgnoresCaseAndWidthOnly) {
+    const struct {
+        QString text;
+        QString folded;
+    } cases[] = {
+        {QStringLiteral("ＡＢ"), QStringLiteral("ab")},
+        {QStringLiteral("ｶﾀｶﾅ"), QStringLiteral("カタカナ")},
+        {QStringLiteral("ｶﾞｲﾄﾞ"), QStringLiteral("ガイド")},
+        {QStringLiteral("a\u3000b"), QStringLiteral("a b")},
+        {QStringLiteral("Straße"), QStringLiteral("strasse")},
+        {QStringLiteral("①"), QStringLiteral("①")},
+        {QStringLiteral("Café"), QStringLiteral("café")},
+        {QStringLiteral("Cafe\u0301"), QStringLiteral("café")},
+        {QStringLiteral("ﬁ"), QStringLiteral("fi")},
+        {QString(), QString()},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(foldedForSearch(c.text), c.folded) << c.text.toStdString();
+    }
+    // Accents are not folded away, either way round.
+    EXPECT_FALSE(foldedForSearch(QStringLiteral("Café")).contains(foldedForSearch("e")));
+    EXPECT_FALSE(foldedForSearch(QStringLiteral("Cafe")).contains(foldedForSearch("é")));
+}
+
 TEST(UnicodeText, LengthsInBytesAndCharacters) {
     struct Case {
         QString text;

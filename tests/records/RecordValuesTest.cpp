@@ -134,6 +134,29 @@ TEST(RecordValues, EqualityComparesEveryFieldWithCanonicalText) {
     EXPECT_NE(rowCopy, row);
 }
 
+TEST(RecordValues, RemovingASourceTakesOutTheEntriesItGave) {
+    PhotoList list;
+    SelectionSource kept;
+    SelectionSource removed;
+    list.sources = {kept, removed};
+    NameEntry fromKept;
+    fromKept.sourceID = kept.id;
+    NameEntry fromRemoved;
+    fromRemoved.sourceID = removed.id;
+    NameEntry excludedFromRemoved = fromRemoved;
+    excludedFromRemoved.id = QUuid::createUuid();
+    excludedFromRemoved.excluded = true;
+    list.entries = {fromRemoved, fromKept, excludedFromRemoved};
+
+    PhotoList unknown = list;
+    unknown.removeSource(QUuid::createUuid());
+    EXPECT_EQ(unknown, list);
+
+    list.removeSource(removed.id);
+    EXPECT_EQ(list.sources, QList<SelectionSource>{kept});
+    EXPECT_EQ(list.entries, QList<NameEntry>{fromKept});
+}
+
 TEST(RecordValues, EnumerationTexts) {
     for (NameProfile profile : {NameProfile::date, NameProfile::camera, NameProfile::custom,
                                 NameProfile::extensionOnly}) {

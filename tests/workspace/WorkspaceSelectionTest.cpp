@@ -196,12 +196,14 @@ TEST_F(CaptureOneSelection, anUnfinishedRecordIsReplacedOnlyWhenThePhotographerA
               (QStringList{QStringLiteral("続ける"), QStringLiteral("キャンセル")}));
     EXPECT_EQ(store().db().captureMarkUndo->id, unfinished);
 
-    // Agreed twice: before the snapshot and again before the new record is built.
-    harness.panels->expectAlert(Panels::firstButtonResponse);
+    // Asked once per action: the plan applied at once does not ask again.
+    const qsizetype asked = harness.panels->alerts().size();
     harness.panels->expectAlert(Panels::firstButtonResponse);
     store().prepareSelection();
     finishRun();
     EXPECT_FALSE(store().error().has_value()) << error().toStdString();
+    EXPECT_EQ(harness.panels->alerts().size(), asked + 1);
+    EXPECT_NE(store().db().captureMarkUndo->id, unfinished);
 }
 
 TEST_F(CaptureOneSelection, saveFailuresStopBeforeCaptureOneOrAfterItsRun) {

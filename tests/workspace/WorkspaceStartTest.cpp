@@ -102,6 +102,7 @@ TEST(WorkspaceStart, withoutAStoreFolderShowsTheDefaultDataAndRefusesEveryChange
     ASSERT_EQ(store.db().clients.size(), 1);
     ASSERT_EQ(store.db().lists.size(), 1);
     EXPECT_EQ(store.db().activeListID, store.db().lists.first().id);
+    EXPECT_FALSE(store.attachmentURL(QStringLiteral("0A6F0B1E-0000-4000-8000-000000000000.pdf")));
     expectEveryChangeRefused(store);
 }
 
@@ -153,4 +154,13 @@ TEST(WorkspaceStart, sheetsAndTabsKeepTheirRawValues) {
 }
 
 }  // namespace
+TEST_F(StoreTest, givesStoredFileLocationsOnlyForNamesTheRepositoryAccepts) {
+    const QString name = QStringLiteral("0A6F0B1E-0000-4000-8000-000000000000.pdf");
+    EXPECT_EQ(store().attachmentURL(name),
+              StoreHarness::storeRoot() + QStringLiteral("/Sources/") + name);
+    for (const char* refused : {"", "../lists.json", "a/b.pdf", ".hidden"}) {
+        EXPECT_FALSE(store().attachmentURL(QString::fromLatin1(refused))) << refused;
+    }
+}
+
 }  // namespace korvane::test

@@ -63,6 +63,7 @@ TEST_F(LightroomRoundTripTest, SnapshotApplyAndUndoAgreeOnEveryValue) {
               (LightroomResponse::MarkedPhoto{QStringLiteral("A-1"), 3, QStringLiteral("Red")}));
     ASSERT_TRUE(snapshot.colorLabels);
     EXPECT_EQ(snapshot.colorLabels->value(QStringLiteral("red")), QStringLiteral("Red"));
+    EXPECT_EQ(snapshot.colorLabels->value(QStringLiteral("purple")), QStringLiteral("納品"));
     EXPECT_EQ(snapshot.colorLabels->size(), 5);
 
     // The undo record as the store would build and check it.

@@ -122,12 +122,13 @@ QJsonObject LuaLightroomPlugin::sampleCatalogue() {
     return QJsonObject{
         {QStringLiteral("path"), QStringLiteral("/Users/me/Pictures/Wedding.lrcat")},
         {QStringLiteral("version"), QStringLiteral("13.1")},
+        // A label set of the user's own, unlike the default one in any language.
         {QStringLiteral("colorLabels"),
          QJsonObject{{QStringLiteral("red"), QStringLiteral("Red")},
-                     {QStringLiteral("yellow"), QStringLiteral("Yellow")},
-                     {QStringLiteral("green"), QStringLiteral("Green")},
-                     {QStringLiteral("blue"), QStringLiteral("Blue")},
-                     {QStringLiteral("purple"), QStringLiteral("Purple")}}},
+                     {QStringLiteral("yellow"), QStringLiteral("Second look")},
+                     {QStringLiteral("green"), QStringLiteral("Keep")},
+                     {QStringLiteral("blue"), QStringLiteral("Retouch")},
+                     {QStringLiteral("purple"), QStringLiteral("納品")}}},
         {QStringLiteral("photos"), QJsonArray{photo("A-1", "IMG_0001.CR3", 3, "Red", "red"),
                                               photo("B-2", "IMG_0002.CR3", 0, "", "none"),
                                               photo("C-3", "IMG_0003.CR3", 0, "", "none")}},

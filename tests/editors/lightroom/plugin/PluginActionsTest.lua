@@ -82,10 +82,27 @@ T.test("a snapshot lists the open folder in a stable order with marks and labels
 		T.equal(s.selectedIDs, { "A-1", "C-3" }, "selection in view order")
 		T.equal(answer.marks[1], { id = "A-1", rating = 3, label = "Red" })
 		T.equal(answer.marks[2], { id = "B-2", rating = 0, label = "" })
-		-- A label seen on a photo wins; the others come from the default set.
-		T.equal(answer.colorLabels.red, "Red")
-		T.equal(answer.colorLabels.purple, "パープル")
+		T.equal(answer.colorLabels, Fixtures.labelSet(), "the catalogue's own label names")
 	end)
+end)
+
+T.test("a snapshot names each colour as the catalogue's label set does, whichever way it maps", function()
+	local defaults = { red = "レッド", yellow = "イエロー", green = "グリーン", blue = "ブルー",
+		purple = "パープル" }
+	local cases = {
+		{ "label to colour", nil, Fixtures.labelSet() },
+		{ "colour to label", "colorToLabel", Fixtures.labelSet() },
+		-- Without the map, the text a photo of the colour carries, else the host's default set.
+		{ "no map", "fails", { red = "Red", yellow = defaults.yellow, green = defaults.green,
+			blue = defaults.blue, purple = defaults.purple } },
+	}
+	for _, case in ipairs(cases) do
+		withCatalogue(function(state)
+			state.labelMap = case[2]
+		end, function(context)
+			T.equal(snapshotOf(context).colorLabels, case[3], case[1])
+		end)
+	end
 end)
 
 T.test("a snapshot of a collection, and of an empty folder", function()
@@ -110,7 +127,7 @@ T.test("a snapshot is refused unless exactly one folder or collection is shown",
 		{ function(state) state.sourceCount = 2 end, messages.source },
 		{ function(state) state.sourceCount = 0 end, messages.source },
 		{ function(state) state.source.kind = "published" end, messages.source },
-		{ function() require("KorvaneCatalog").maxPhotos = 2 end, messages.tooMany },
+		{ function() require("KorvaneView").maxPhotos = 2 end, messages.tooMany },
 	}
 	for index, case in ipairs(cases) do
 		withCatalogue(nil, function(context, state)
@@ -128,17 +145,30 @@ T.test("apply selects the photos, writes the marks in one gate and answers what 
 	withCatalogue(nil, function(context, state)
 		local expected = snapshotOf(context).snapshot
 		local answer = H.send(context, applyRequest(context, expected, { "C-3", "B-2" }, {
-			change("B-2", mark(0, ""), mark(5, "Green")),
+			change("B-2", mark(0, ""), mark(5, "Keep")),
 			change("A-1", mark(3, "Red"), mark(3, "")),
 		}))
 		T.equal(answer.ok, true, T.describe(answer))
 		T.equal(answer.selectedIDs, { "B-2", "C-3" }, "the selection read back, in view order")
 		T.equal(state.selection, { "C-3", "B-2" })
-		T.equal({ Fixtures.record(state, "B-2").rating, Fixtures.record(state, "B-2").label },
-			{ 5, "Green" })
-		T.equal({ Fixtures.record(state, "A-1").rating, Fixtures.record(state, "A-1").label },
-			{ 3, "" })
+		local b2, a1 = Fixtures.record(state, "B-2"), Fixtures.record(state, "A-1")
+		T.equal({ b2.rating, b2.label, b2.colorName }, { 5, "Keep", "green" })
+		T.equal({ a1.rating, a1.label, a1.colorName }, { 3, "", "none" })
 		T.equal(#H.Mock.gateNames, 1, "one gate")
+		T.equal(H.Mock.selectionsInGate, { false }, "selected once, after the gate")
+	end)
+end)
+
+T.test("every action runs with catalogue calls that yield, as they do in the host", function()
+	withCatalogue(nil, function(context, state)
+		local expected = snapshotOf(context).snapshot
+		T.truthy(H.Mock.tasks.waits > 0, "the snapshot's reads yielded")
+		local changes = { change("B-2", mark(0, ""), mark(2, "Retouch")) }
+		local answer = H.send(context, applyRequest(context, expected, { "B-2" }, changes))
+		T.equal({ answer.ok, answer.error }, { true, nil }, "apply")
+		answer = H.send(context, undoRequest(context, changes))
+		T.equal({ answer.ok, answer.error }, { true, nil }, "undo")
+		T.equal(Fixtures.record(state, "B-2").label, "")
 	end)
 end)
 
@@ -229,6 +259,7 @@ T.test("apply answers failure when the read-back differs from what it wrote", fu
 	local cases = {
 		{ function(state) state.ignoreWrites = { ["B-2"] = true } end, messages.marksMismatch },
 		{ function(state) state.selectionDrops = 1 end, messages.selectionMismatch },
+		{ function(state) state.selectionLag = 2.5 end, messages.selectionMismatch },
 	}
 	for _, case in ipairs(cases) do
 		withCatalogue(nil, function(context, state)
@@ -239,6 +270,44 @@ T.test("apply answers failure when the read-back differs from what it wrote", fu
 			T.equal({ answer.ok, answer.error }, { false, case[2] })
 		end)
 	end
+end)
+
+T.test("apply waits a little for the selection to show", function()
+	withCatalogue(nil, function(context, state)
+		local expected = snapshotOf(context).snapshot
+		state.selectionLag = 0.45
+		local answer = H.send(context, applyRequest(context, expected, { "A-1", "C-3" }, {}))
+		T.equal({ answer.ok, answer.selectedIDs }, { true, { "A-1", "C-3" } })
+		T.truthy(H.Mock.tasks.clock < 1, "no longer than needed: " .. H.Mock.tasks.clock)
+	end)
+	withCatalogue(nil, function(context, state)
+		local expected = snapshotOf(context).snapshot
+		state.selectionLag = 60
+		local answer = H.send(context, applyRequest(context, expected, { "A-1" }, {}))
+		T.equal(answer.error, messages.selectionMismatch)
+		T.truthy(H.Mock.tasks.clock <= 2.05, "the wait is bounded: " .. H.Mock.tasks.clock)
+	end)
+end)
+
+T.test("apply checks each label's colour, which the text alone cannot show", function()
+	-- Without the catalogue's map the snapshot offers the default name for purple, which this
+	-- label set does not know: written, it reads back as the same text on a custom label.
+	withCatalogue(function(state)
+		state.labelMap = "fails"
+	end, function(context, state)
+		local answer = snapshotOf(context)
+		T.equal(answer.colorLabels.purple, "パープル")
+		answer = H.send(context, applyRequest(context, answer.snapshot, { "B-2" },
+			{ change("B-2", mark(0, ""), mark(0, "パープル")) }))
+		T.equal({ answer.ok, answer.error }, { false, messages.marksMismatch })
+		T.equal(Fixtures.record(state, "B-2").label, "パープル", "the text was written")
+	end)
+	withCatalogue(nil, function(context, state)
+		local answer = snapshotOf(context)
+		answer = H.send(context, applyRequest(context, answer.snapshot, { "B-2" },
+			{ change("B-2", mark(0, ""), mark(0, answer.colorLabels.purple)) }))
+		T.equal({ answer.ok, Fixtures.record(state, "B-2").colorName }, { true, "purple" })
+	end)
 end)
 
 ---------------------------------------------------------------------------------------------------

@@ -36,6 +36,17 @@ T.test("answers in the token folder and leaves no partial file", function()
 	end)
 end)
 
+T.test("reads a start address the host hands over quoted or with blanks around it", function()
+	local url = "lightroom://local.korvane.bridge.file/v2?token=" .. H.token(0xcd)
+	withPlugin({}, function(context)
+		for index, given in ipairs({ '"' .. url .. '"', " " .. url .. "\n", '" ' .. url .. ' "' }) do
+			local answer = H.send(context, snapshot, { token = H.token(0xcd), url = given })
+			T.equal(answer and answer.ok, true, "case " .. index)
+			H.sh("rm -rf " .. H.quote(context.lastFolder))
+		end
+	end)
+end)
+
 T.test("ignores start addresses that do not carry exactly one token", function()
 	local token = H.token(0xab)
 	local urls = {
@@ -86,6 +97,21 @@ T.test("writes nothing for a request it must not read", function()
 	end)
 end)
 
+T.test("answers in an exchange folder whose path holds Japanese", function()
+	local base = H.sh("mktemp -d")
+	local parent = base .. "/写真 連携"
+	H.sh("mkdir " .. H.quote(parent))
+	local ok, problem = pcall(withPlugin, { pluginPath = parent .. "/Korvane-2.0.lrplugin" },
+		function(context)
+			local answer = H.send(context, snapshot)
+			T.equal(answer and answer.ok, true)
+		end)
+	H.sh("rm -rf " .. H.quote(base))
+	if not ok then
+		error(problem, 0)
+	end
+end)
+
 T.test("an exchange folder reached through a link is not used", function()
 	withPlugin({}, function(context)
 		H.sh("mkdir -m 700 " .. H.quote(context.parent .. "/hidden"))
@@ -133,24 +159,40 @@ T.test("a fault inside an action becomes an answer, not silence", function()
 	end)
 end)
 
-T.test("texts follow the host's language and every one has an English translation", function()
-	withPlugin({ language = "en" }, function(context)
-		local answer = H.send(context, { protocolVersion = 1, action = "snapshot" })
-		T.equal(answer.error,
-			"This kind of request is not supported. Update Korvane and the plug-in to the latest version.")
-	end)
-	local english = H.Mock.readTranslations(pluginSource .. "/TranslatedStrings_en.txt")
+T.test("texts follow the host's language, with English where it has no dictionary", function()
+	local cases = {
+		{ "ja", "この依頼の形式には対応していません。コルヴァーネとプラグインを最新版にしてください。" },
+		{ "en", "This kind of request is not supported. Update Korvane and the plug-in to the latest version." },
+		{ "de", "This kind of request is not supported. Update Korvane and the plug-in to the latest version." },
+	}
+	for _, case in ipairs(cases) do
+		withPlugin({ language = case[1] }, function(context)
+			local answer = H.send(context, { protocolVersion = 1, action = "snapshot" })
+			T.equal(answer.error, case[2], case[1])
+		end)
+	end
+end)
+
+T.test("every text has an English default of low ASCII and a Japanese entry", function()
+	local japanese, strays = H.Mock.readDictionary(pluginSource .. "/TranslatedStrings_ja.txt")
+	T.equal(strays, {}, "every line of the dictionary is an entry")
 	local listing = H.sh("ls " .. H.quote(pluginSource))
-	local count = 0
+	local used = {}
 	for name in listing:gmatch("[^\n]+") do
 		if name:match("%.lua$") then
 			local source = H.readFile(pluginSource .. "/" .. name)
-			for key, japanese in source:gmatch('LOC "(%$%$%$/[^=]+)=([^"]*)"') do
-				count = count + 1
-				T.truthy(english[key] and english[key] ~= "", "English for " .. key)
-				T.truthy(japanese ~= "", "Japanese for " .. key)
+			for key, english in source:gmatch('LOC "(%$%$%$/[^=]+)=([^"]*)"') do
+				used[key] = true
+				T.truthy(english ~= "" and not english:find("[^\32-\126]"),
+					"low-ASCII English for " .. key)
+				T.truthy(japanese[key] and japanese[key] ~= "", "Japanese for " .. key)
 			end
 		end
+	end
+	local count = 0
+	for key in pairs(japanese) do
+		count = count + 1
+		T.truthy(used[key], "the dictionary's " .. key .. " is used")
 	end
 	T.truthy(count > 10, "the texts were found")
 end)

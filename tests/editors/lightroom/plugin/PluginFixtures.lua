@@ -1,13 +1,17 @@
 -- The catalogue most plug-in tests start from: a folder of three photos, one of them labelled,
--- under the default label set.
+-- under a label set of the user's own that differs from the default one in every language.
 local Fixtures = {}
+
+function Fixtures.labelSet()
+	return { red = "Red", yellow = "Second look", green = "Keep", blue = "Retouch",
+		purple = "納品" }
+end
 
 function Fixtures.state()
 	return {
 		path = "/Users/me/Pictures/Wedding.lrcat",
 		version = "13.1",
-		colorLabels = { red = "Red", yellow = "Yellow", green = "Green", blue = "Blue",
-			purple = "Purple" },
+		colorLabels = Fixtures.labelSet(),
 		photos = {
 			{ uuid = "C-3", fileName = "IMG_0003.CR3", path = "/Shoot/IMG_0003.CR3", rating = 0,
 				label = "" },

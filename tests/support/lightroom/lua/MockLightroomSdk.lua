@@ -10,17 +10,32 @@ build and inspect:
           or { kind = "collection", id = 42, name = "Picks", photos = { ... } },
     sourceCount = 1,            -- how many sources are active (the plug-in wants exactly one)
     selection = { "A1", ... },  -- the first one is the active photo
+    colorLabels = { red = "Red", ... }, -- the catalogue's label set: each colour's label text
+    labelMap = nil | "colorToLabel" | "fails", -- how getLabelMapToColorName answers: label text to
+                                -- colour, as its name says, by default
     -- failure injection:
     writeGate = "executed" | "aborted" | "error",
     ignoreWrites = { A1 = true },   -- writes to these photos are silently lost
     selectionDrops = 1,             -- setSelectedPhotos leaves out this many photos
+    selectionLag = 0.5,             -- seconds the tasks sleep before a new selection reads back
     beforeWrite = function(state) end, -- runs inside the gate, before the plug-in's work
   }
 
-Photo metadata can only be set inside the write-access gate, as in the host.
+As in the host: photo metadata can only be set inside the write-access gate; a label's colour
+follows its text only once the gate has closed; a label text outside the set is a custom label,
+whose colour reads as "white"; and catalogue reads, the gate and sleeping wait (MockTasks.lua).
 ]]
 
+local here = debug.getinfo(1, "S").source:match("^@(.*)/[^/]*$") or "."
+if not package.path:find(here, 1, true) then
+	package.path = here .. "/?.lua;" .. package.path
+end
+
+local Tasks = require "MockTasks"
+local Localization = require "MockLocalization"
+
 local Mock = {}
+Mock.tasks = Tasks
 
 local function shellQuote(text)
 	return "'" .. text:gsub("'", "'\\''") .. "'"
@@ -84,15 +99,18 @@ function LrFileUtils.fileAttributes(path)
 	return size and { fileSize = size } or nil
 end
 
----------------------------------------------------------------------------------------------------
--- Tasks
-
-local LrTasks = {}
-
--- Synchronous, so that a test sees the whole exchange when the handler returns.
-function LrTasks.startAsyncTask(work)
-	work()
+-- The whole of a file, or nil; the tests read the plug-in's answers with it too.
+function Mock.readWholeFile(path)
+	local file = io.open(path, "rb")
+	if not file then
+		return nil
+	end
+	local text = file:read("*a")
+	file:close()
+	return text
 end
+
+LrFileUtils.readFile = Mock.readWholeFile
 
 ---------------------------------------------------------------------------------------------------
 -- The catalogue
@@ -124,6 +142,45 @@ local function photoRecord(uuid)
 	return nil
 end
 
+local colorNames = { red = true, yellow = true, green = true, blue = true, purple = true }
+
+-- The colour the label set gives a label text.
+local function colorOfLabel(label)
+	if label == "" then
+		return "none"
+	end
+	for color, text in pairs(state.colorLabels or {}) do
+		if colorNames[color] and text == label then
+			return color
+		end
+	end
+	return "white"
+end
+
+-- Records whose label was written in the open gate; their colour follows when it closes.
+local relabelled = {}
+
+local function settleColors()
+	for record in pairs(relabelled) do
+		record.colorName = colorOfLabel(record.label)
+	end
+	relabelled = {}
+end
+
+-- Reads that do not wait, for the batch reads, which wait once for the whole batch.
+local function rawValue(record, key)
+	if key == "rating" then
+		return record.rating ~= 0 and record.rating or nil
+	elseif key == "colorNameForLabel" then
+		return record.colorName or "none"
+	end
+	return record[key]
+end
+
+local function formattedValue(record, key)
+	return record[key]
+end
+
 local photoObjects = {}
 
 local function photoObject(uuid)
@@ -133,20 +190,12 @@ local function photoObject(uuid)
 			return "LrPhoto"
 		end
 		function photo:getRawMetadata(key)
-			local record = photoRecord(self.uuid)
-			if key == "rating" then
-				return record.rating ~= 0 and record.rating or nil
-			elseif key == "colorNameForLabel" then
-				return record.colorName or "none"
-			end
-			return record[key]
+			Tasks.wait()
+			return rawValue(photoRecord(self.uuid), key)
 		end
 		function photo:getFormattedMetadata(key)
-			local record = photoRecord(self.uuid)
-			if key == "label" then
-				return record.label
-			end
-			return record[key]
+			Tasks.wait()
+			return formattedValue(photoRecord(self.uuid), key)
 		end
 		function photo:setRawMetadata(key, value)
 			if not writable then
@@ -161,13 +210,7 @@ local function photoObject(uuid)
 				record.rating = value or 0
 			elseif key == "label" then
 				record.label = value or ""
-				local colors = { red = true, yellow = true, green = true, blue = true, purple = true }
-				record.colorName = "none"
-				for color, text in pairs(state.colorLabels or {}) do
-					if colors[color] and text == record.label then
-						record.colorName = color
-					end
-				end
+				relabelled[record] = true
 			else
 				error("unexpected metadata key " .. tostring(key), 2)
 			end
@@ -209,6 +252,7 @@ local function sourceObject()
 		return source.name
 	end
 	function object:getPhotos()
+		Tasks.wait()
 		return photosOf(source.photos)
 	end
 	return object
@@ -221,6 +265,7 @@ function catalog:getPath()
 end
 
 function catalog:getActiveSources()
+	Tasks.wait()
 	local sources = {}
 	for i = 1, state.sourceCount or 1 do
 		sources[i] = sourceObject()
@@ -228,17 +273,33 @@ function catalog:getActiveSources()
 	return sources
 end
 
+-- A selection set while state.selectionLag is in force, and the task clock at which it shows.
+local pendingSelection
+
+local function currentSelection()
+	if pendingSelection and Tasks.clock >= pendingSelection.at then
+		state.selection, pendingSelection = pendingSelection.uuids, nil
+	end
+	return state.selection or {}
+end
+
 function catalog:getTargetPhoto()
-	local first = (state.selection or {})[1]
+	Tasks.wait()
+	local first = currentSelection()[1]
 	return first and photoObject(first) or nil
 end
 
 function catalog:getTargetPhotos()
-	if #(state.selection or {}) == 0 then
+	Tasks.wait()
+	local selection = currentSelection()
+	if #selection == 0 then
 		return photosOf(state.source.photos)
 	end
-	return photosOf(state.selection)
+	return photosOf(selection)
 end
+
+-- Whether each call of setSelectedPhotos came inside the write gate.
+Mock.selectionsInGate = {}
 
 function catalog:setSelectedPhotos(active, others)
 	local selection = { active.uuid }
@@ -248,19 +309,27 @@ function catalog:setSelectedPhotos(active, others)
 	for _ = 1, state.selectionDrops or 0 do
 		table.remove(selection)
 	end
-	state.selection = selection
+	Mock.selectionsInGate[#Mock.selectionsInGate + 1] = writable
+	if state.selectionLag then
+		pendingSelection = { uuids = selection, at = Tasks.clock + state.selectionLag }
+	else
+		state.selection = selection
+	end
 end
 
 function catalog:findPhotoByUuid(uuid)
+	Tasks.wait()
 	return photoRecord(uuid) and photoObject(uuid) or nil
 end
 
 local function batch(photos, keys, read)
+	Tasks.wait()
 	local result = {}
 	for _, photo in ipairs(photos) do
+		local record = photoRecord(photo.uuid)
 		local values = {}
 		for _, key in ipairs(keys) do
-			values[key] = read(photo, key)
+			values[key] = read(record, key)
 		end
 		result[photo] = values
 	end
@@ -268,23 +337,38 @@ local function batch(photos, keys, read)
 end
 
 function catalog:batchGetRawMetadata(photos, keys)
-	return batch(photos, keys, function(photo, key)
-		return photo:getRawMetadata(key)
-	end)
+	return batch(photos, keys, rawValue)
 end
 
 function catalog:batchGetFormattedMetadata(photos, keys)
-	return batch(photos, keys, function(photo, key)
-		return photo:getFormattedMetadata(key)
-	end)
+	return batch(photos, keys, formattedValue)
+end
+
+function catalog:getLabelMapToColorName()
+	Tasks.wait()
+	if state.labelMap == "fails" then
+		error("LrCatalog:getLabelMapToColorName: not available", 2)
+	end
+	local map = {}
+	for color, text in pairs(state.colorLabels or {}) do
+		if state.labelMap == "colorToLabel" then
+			map[color] = text
+		else
+			map[text] = color
+		end
+	end
+	return map
 end
 
 Mock.gateNames = {}
 
 function catalog:withWriteAccessDo(actionName, work, timeoutParams)
 	assert(type(actionName) == "string" and actionName ~= "", "a write needs an action name")
-	assert(type(timeoutParams) == "table", "a write without a timeout can wait forever")
+	assert(type(timeoutParams) == "table" and type(timeoutParams.timeout) == "number",
+		"a write without a timeout can wait forever")
 	Mock.gateNames[#Mock.gateNames + 1] = actionName
+	-- Waiting for the gate.
+	Tasks.wait()
 	local gate = state.writeGate or "executed"
 	if gate == "error" then
 		error("LrCatalog:withWriteAccessDo: the catalog is locked", 2)
@@ -292,13 +376,14 @@ function catalog:withWriteAccessDo(actionName, work, timeoutParams)
 		return gate
 	end
 	writable = true
-	local ok, problem = pcall(function()
+	local ok, problem = Tasks.LrTasks.pcall(function()
 		if state.beforeWrite then
 			state.beforeWrite(state)
 		end
 		work()
 	end)
 	writable = false
+	settleColors()
 	if not ok then
 		error(problem, 0)
 	end
@@ -322,41 +407,25 @@ local modules = {
 	LrApplication = LrApplication,
 	LrFileUtils = LrFileUtils,
 	LrPathUtils = LrPathUtils,
-	LrTasks = LrTasks,
+	LrTasks = Tasks.LrTasks,
 }
 
-local translations = {}
-Mock.locKeys = {}
-
-local function readTranslations(path)
-	local table_ = {}
-	local file = io.open(path, "rb")
-	if not file then
-		return table_
-	end
-	for line in file:lines() do
-		local key, text = line:match('^"(%$%$%$/[^=]+)=(.*)"$')
-		if key then
-			table_[key] = text
-		end
-	end
-	file:close()
-	return table_
-end
-Mock.readTranslations = readTranslations
+Mock.readDictionary = Localization.readDictionary
 
 -- options: pluginSource (folder with the plug-in's files), pluginPath (where the host thinks the
--- plug-in lives; its parent holds the exchange folder), language ("ja" or "en"), state.
+-- plug-in lives; its parent holds the exchange folder), language (the host's interface language,
+-- such as "ja", "en" or "de"), state.
 function Mock.install(options)
 	state = options.state
 	photoObjects = {}
+	relabelled = {}
+	pendingSelection = nil
 	Mock.writes = 0
 	Mock.gateNames = {}
+	Mock.selectionsInGate = {}
 	writable = false
-	translations = {}
-	if options.language == "en" then
-		translations = readTranslations(options.pluginSource .. "/TranslatedStrings_en.txt")
-	end
+	Tasks.reset()
+	Localization.install(options.pluginSource, options.language)
 	_G.import = function(name)
 		local module = modules[name]
 		if not module then
@@ -364,12 +433,7 @@ function Mock.install(options)
 		end
 		return module
 	end
-	_G.LOC = function(spec)
-		local key, default = spec:match("^(%$%$%$/[^=]+)=(.*)$")
-		assert(key, "LOC needs a key and a default text: " .. spec)
-		Mock.locKeys[key] = default
-		return translations[key] or default
-	end
+	_G.LOC = Localization.LOC
 	_G._PLUGIN = { path = options.pluginPath, id = "local.korvane.bridge.file" }
 	if not package.path:find(options.pluginSource, 1, true) then
 		package.path = options.pluginSource .. "/?.lua;" .. package.path

@@ -32,8 +32,8 @@ end
 
 Harness.Mock = require "MockLightroomSdk"
 
--- options: pluginSource, pluginPath (optional; a fresh folder otherwise), language, state.
--- Returns the harness context with the paths it made.
+-- options: pluginSource, pluginPath (optional; a fresh folder otherwise), language (the host's,
+-- "ja" unless given), state. Returns the harness context with the paths it made.
 function Harness.setUp(options)
 	local context = {}
 	context.pluginSource = options.pluginSource
@@ -49,7 +49,7 @@ function Harness.setUp(options)
 	Harness.Mock.install({
 		pluginSource = options.pluginSource,
 		pluginPath = context.pluginPath,
-		language = options.language,
+		language = options.language or "ja",
 		state = options.state,
 	})
 	context.manifest, context.handler = Harness.Mock.loadPlugin(options.pluginSource)
@@ -82,15 +82,7 @@ function Harness.writeFile(path, text)
 	file:close()
 end
 
-function Harness.readFile(path)
-	local file = io.open(path, "rb")
-	if not file then
-		return nil
-	end
-	local text = file:read("*a")
-	file:close()
-	return text
-end
+Harness.readFile = Harness.Mock.readWholeFile
 
 -- Sends one request (a table, encoded here) and returns the decoded answer, or nil when the
 -- plug-in wrote none. options.expiresAt overrides the deadline; options.raw sends text as is.

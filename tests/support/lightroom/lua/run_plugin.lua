@@ -1,14 +1,15 @@
 --[[
 Runs the plug-in once on a mock catalogue kept in a JSON file, as the host would when asked to
 open a start URL: lua5.1 run_plugin.lua <plug-in folder> <catalogue file> <url> [language]
-The plug-in's parent folder is where it looks for the exchange folder. The catalogue file is read
-before and written back after the request, so that a sequence of runs sees each other's changes.
+The host's language is "ja" unless given. The plug-in's parent folder is where it looks for the
+exchange folder. The catalogue file is read before and written back after the request, so that a
+sequence of runs sees each other's changes.
 ]]
 
 local here = debug.getinfo(1, "S").source:match("^@(.*)/[^/]*$") or "."
 package.path = here .. "/?.lua;" .. package.path
 
-local pluginFolder, cataloguePath, url, language = arg[1], arg[2], arg[3], arg[4]
+local pluginFolder, cataloguePath, url, language = arg[1], arg[2], arg[3], arg[4] or "ja"
 if not pluginFolder or not cataloguePath or not url then
 	io.stderr:write("usage: run_plugin.lua <plug-in folder> <catalogue file> <url> [language]\n")
 	os.exit(2)

@@ -1,5 +1,8 @@
 #include "app/MainWindow.h"
 
+#include <QMenuBar>
+
+#include "app/MenuCommands.h"
 #include "main_window/MainView.h"
 #include "records/Localization.h"
 
@@ -9,15 +12,24 @@ MainWindow::MainWindow(WorkspaceStore& store, LanguageStore& language, WindowSer
                        QWidget* parent)
     : QMainWindow(parent) {
     setObjectName(QStringLiteral("mainWindow"));
-    m_mainView = new MainView(store, language, std::move(services), this);
+    m_mainView = new MainView(store, language, services, this);
     setCentralWidget(m_mainView);
+    m_menus = new MenuCommands(*menuBar(), m_mainView->windowActions(), store, language,
+                               std::move(services), this);
+    // The main view may retitle this window later; the title is the product's name.
     setWindowTitle(localized("コルヴァーネ"));
+    // The menu bar sits inside the window here, so it adds its height to the view's.
+    resize(MainView::defaultViewSize + QSize(0, menuBar()->sizeHint().height()));
 }
 
 MainWindow::~MainWindow() = default;
 
 MainView& MainWindow::mainView() {
     return *m_mainView;
+}
+
+MenuCommands& MainWindow::menuCommands() {
+    return *m_menus;
 }
 
 }  // namespace korvane

@@ -8,9 +8,11 @@ namespace korvane {
 
 class LanguageStore;
 class MainView;
+class MenuCommands;
 class WorkspaceStore;
 
-// The one application window: the menu bar over the main view.
+// The one application window: the menu bar over the main view, titled with the product's name
+// and opening with the view at its default size.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
@@ -20,9 +22,11 @@ public:
     ~MainWindow() override;
 
     MainView& mainView();
+    MenuCommands& menuCommands();
 
 private:
     MainView* m_mainView = nullptr;
+    MenuCommands* m_menus = nullptr;
 };
 
 }  // namespace korvane

@@ -10,6 +10,7 @@
 #include "platform/SystemError.h"
 #include "records/AppFailure.h"
 #include "records/Localization.h"
+#include "records/PlatformWording.h"
 
 namespace korvane {
 
@@ -68,7 +69,7 @@ int openFileNoFollow(const QUrl& url) {
 
 QByteArray readFile(const QUrl& url, qint64 limit) {
     if (limit <= 0 || !isLocalFileURL(url)) {
-        throw AppFailure(localized("このMac内のファイルを指定してください。"));
+        throw AppFailure(platformWording(PlatformText::fileOnThisComputer));
     }
     const int opened = openFileNoFollow(url);
     if (opened < 0) {
@@ -122,7 +123,7 @@ QByteArray readFile(const QUrl& url, qint64 limit) {
 
 void checkFolder(const QUrl& url) {
     if (!isLocalFileURL(url)) {
-        throw AppFailure(localized("このMac内のフォルダを指定してください。"));
+        throw AppFailure(platformWording(PlatformText::folderOnThisComputer));
     }
     const auto path = fileSystemPath(url);
     struct stat status {};

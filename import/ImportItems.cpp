@@ -19,6 +19,7 @@
 #include "platform/SystemError.h"
 #include "records/AppFailure.h"
 #include "records/Localization.h"
+#include "records/PlatformWording.h"
 
 namespace korvane {
 
@@ -103,8 +104,7 @@ QString tooManyItems() {
     return localized("一度に30ファイルまで追加できます。");
 }
 QString tooManyPhotos() {
-    return localized(
-        "一度に照合できる写真は10万件までです。フォルダを分けて指定してください。");
+    return localized("一度に照合できる写真は10万件までです。フォルダを分けて指定してください。");
 }
 
 void readText(SelectionSource& source, const QByteArray& bytes) {
@@ -166,7 +166,7 @@ ImportResult importItems(const QList<QUrl>& items, const NamingRule& rule, bool 
 
     for (const QUrl& item : items) {
         if (!isLocalFileURL(item)) {
-            throw AppFailure(localized("このMac内のファイルを指定してください。"));
+            throw AppFailure(platformWording(PlatformText::fileOnThisComputer));
         }
         // Access to a file the user chose needs no grant here.
         throwIfCancelled(isCancelled);
@@ -178,8 +178,8 @@ ImportResult importItems(const QList<QUrl>& items, const NamingRule& rule, bool 
 
         if (jpegFilesAsNames && !kind.folder && jpegExtensions().contains(lowered)) {
             if (!kind.regularFile || kind.symbolicLink) {
-                throw AppFailure(
-                    localized("ファイルを安全に開けません。リンクではなく元のファイルを指定してください。"));
+                throw AppFailure(localized(
+                    "ファイルを安全に開けません。リンクではなく元のファイルを指定してください。"));
             }
             if (!jpegSource) {
                 SelectionSource source;

@@ -11,6 +11,7 @@
 
 #include "platform/Preferences.h"
 #include "platform/UnicodeText.h"
+#include "records/PlatformWording.h"
 #include "resources/Resources.h"
 
 namespace korvane {
@@ -101,10 +102,10 @@ QString localized(const LocalizedText& text, const std::optional<QString>& langu
 }
 
 QString translate(const QString& text, const std::optional<QString>& languageCode) {
-    const QString code = languageCode.has_value()
-                             ? *languageCode
-                             : resolvedLanguageCode(QLocale::system().uiLanguages(),
-                                                    storedLanguage());
+    const QString code =
+        languageCode.has_value()
+            ? *languageCode
+            : resolvedLanguageCode(QLocale::system().uiLanguages(), storedLanguage());
     if (code == QStringLiteral("ja")) {
         return text;
     }
@@ -145,7 +146,7 @@ AppLanguage appLanguageFromStored(const QVariant& stored) {
 QString displayName(AppLanguage language) {
     switch (language) {
         case AppLanguage::system:
-            return localized("Macの設定に合わせる");
+            return platformWording(PlatformText::followSystemSetting);
         case AppLanguage::japanese:
             return QStringLiteral("日本語");
         case AppLanguage::english:

@@ -2,6 +2,7 @@
 #include "platform/AtomicWriter.h"
 #include "platform/Panels.h"
 #include "records/Localization.h"
+#include "records/PlatformWording.h"
 #include "store/LegacyImport.h"
 #include "store/Repository.h"
 #include "workspace/ErrorDescription.h"
@@ -35,7 +36,7 @@ void WorkspaceStore::exportBackup() {
         return;
     }
     if (!target->isLocalFile()) {
-        setError(localized("このMac内のファイルを指定してください。"));
+        setError(platformWording(PlatformText::fileOnThisComputer));
         return;
     }
     QByteArray bytes;

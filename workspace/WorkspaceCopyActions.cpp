@@ -3,6 +3,7 @@
 #include "platform/AtomicWriter.h"
 #include "platform/Panels.h"
 #include "records/Localization.h"
+#include "records/PlatformWording.h"
 #include "workspace/WorkspaceStore.h"
 
 namespace korvane {
@@ -55,7 +56,7 @@ void WorkspaceStore::exportNamesText() {
         return;
     }
     if (!target->isLocalFile()) {
-        setError(localized("このMac内のファイルを指定してください。"));
+        setError(platformWording(PlatformText::fileOnThisComputer));
         return;
     }
     const QByteArray bytes = (names.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();

@@ -6,6 +6,7 @@
 #include "editors/lightroom/LightroomPluginFolder.h"
 #include "platform/Panels.h"
 #include "records/Localization.h"
+#include "records/PlatformWording.h"
 #include "workspace/ErrorDescription.h"
 #include "workspace/PluginFolderCopy.h"
 #include "workspace/WorkspaceStore.h"
@@ -46,8 +47,7 @@ void WorkspaceStore::saveLightroomPlugin() {
         setError(localized("プラグインが見つかりません。アプリを入れ直してください。"));
         return;
     }
-    const QString localOnly = localized(
-        "このMac内の同期されていないフォルダを選びます。保存したプラグインは移動せず、その場所から追加してください。");
+    const QString localOnly = platformWording(PlatformText::unsyncedFolderOnThisComputer);
     OpenPanelRequest request = singleFolderRequest(localized("プラグインの保存先フォルダを選ぶ"));
     request.message = localOnly;
     request.canCreateDirectories = true;

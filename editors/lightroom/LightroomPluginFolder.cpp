@@ -9,6 +9,7 @@
 #include "platform/SystemError.h"
 #include "records/AppFailure.h"
 #include "records/Localization.h"
+#include "records/PlatformWording.h"
 
 namespace korvane {
 
@@ -86,9 +87,7 @@ void LightroomPluginFolder::saveBookmark(const QUrl& folder) const {
 QString LightroomPluginFolder::instructions() const {
     return localized(
                "① コルヴァーネの「設定 → 写真ソフトとの連携」でLightroom Classicを選び、「Lightroomプラグインを保存…」を押します。") +
-           QLatin1Char('\n') +
-           localized(
-               "このMac内の同期されていないフォルダを選びます。保存したプラグインは移動せず、その場所から追加してください。") +
+           QLatin1Char('\n') + platformWording(PlatformText::unsyncedFolderOnThisComputer) +
            QLatin1Char('\n') + lastSavedLocationText() + QLatin1Char('\n') +
            localized(
                "② Classicの「ファイル → プラグインマネージャー → 追加」で、その「Korvane-2.0.lrplugin」を選び、有効にします。");

@@ -15,6 +15,7 @@
 #include "platform/SystemError.h"
 #include "records/AppFailure.h"
 #include "records/Localization.h"
+#include "records/PlatformWording.h"
 #include "tests/support/TestFolders.h"
 
 namespace korvane {
@@ -42,7 +43,7 @@ protected:
     }
 };
 
-const QString outsideFile = QStringLiteral("このMac内のファイルを指定してください。");
+const QString outsideFile = platformWordingKey(PlatformText::fileOnThisComputer);
 const QString notSafe =
     QStringLiteral("ファイルを安全に開けません。リンクではなく元のファイルを指定してください。");
 const QString notRegular = QStringLiteral("通常のファイルを指定してください。");
@@ -199,9 +200,9 @@ TEST_F(BoundedFiles, ChecksForARealLocalFolder) {
         {fileUrl(file), notFolder},
         {fileUrl(test::testPath(QStringLiteral("missing"))), notFolder},
         {QUrl(QStringLiteral("file://server") + folder),
-         QStringLiteral("このMac内のフォルダを指定してください。")},
+         platformWording(PlatformText::folderOnThisComputer)},
         {QUrl(QStringLiteral("smb://localhost") + folder),
-         QStringLiteral("このMac内のフォルダを指定してください。")},
+         platformWording(PlatformText::folderOnThisComputer)},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(failureOf([&] { ImportService::checkFolder(c.url); }), c.failure)

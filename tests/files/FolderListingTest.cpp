@@ -15,6 +15,7 @@
 #include "platform/Preferences.h"
 #include "records/AppFailure.h"
 #include "records/Localization.h"
+#include "records/PlatformWording.h"
 #include "tests/support/TestFolders.h"
 
 namespace korvane {
@@ -104,7 +105,7 @@ TEST_F(FolderListing, RefusesAnythingButARealFolder) {
                   ImportService::scanFolder(QUrl(QStringLiteral("file://nas") + root),
                                             jpegExtensions);
               }),
-              QStringLiteral("このMac内のフォルダを指定してください。"));
+              platformWording(PlatformText::folderOnThisComputer));
 }
 
 TEST_F(FolderListing, HoldsAtMostOneHundredThousandFiles) {

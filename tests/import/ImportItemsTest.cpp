@@ -9,9 +9,10 @@
 #include "import/ImportItems.h"
 #include "records/AppFailure.h"
 #include "records/Localization.h"
+#include "records/PlatformWording.h"
 #include "tests/import/PdfFixtures.h"
-#include "tests/support/documents/TypedPdf.h"
 #include "tests/support/TestFolders.h"
+#include "tests/support/documents/TypedPdf.h"
 #include "tests/support/import/ScriptedRecognizer.h"
 
 namespace korvane {
@@ -103,8 +104,10 @@ TEST(ImportItems, EndToEndEachKindOfSource) {
         "文字認識は名前の読み違い・読み落としが起こります。元のPDFと枚数も見比べてください。");
     EXPECT_EQ(result.sources[0].notices, QStringList{pdfCaution}) << "the readings agree";
     EXPECT_EQ(result.sources[1].notices, QStringList{pdfCaution});
-    EXPECT_EQ(result.sources[2].notices,
-              QStringList{localized("文字認識は名前の読み違い・読み落としが起こります。元の画像と枚数も見比べてください。")});
+    EXPECT_EQ(
+        result.sources[2].notices,
+        QStringList{localized(
+            "文字認識は名前の読み違い・読み落としが起こります。元の画像と枚数も見比べてください。")});
     EXPECT_EQ(recordTexts(result.sources[3]),
               (QStringList{"name,stars", "", "_0928_0007,5", "", ""}));
     EXPECT_EQ(result.sources[4].originalText, QString::fromUtf8("写真 ① _0928_0008\n"));
@@ -219,7 +222,7 @@ TEST(ImportItems, RefusesWholeImportsBeyondTheirLimits) {
         {"not a local file",
          {QUrl("https://example.com/a.pdf")},
          false,
-         localized("このMac内のファイルを指定してください。")},
+         platformWording(PlatformText::fileOnThisComputer)},
         {"a dropped JPEG that is a link",
          {fileUrl(test::testPath("link.jpg"))},
          true,

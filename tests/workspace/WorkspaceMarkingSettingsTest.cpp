@@ -3,6 +3,7 @@
 
 #include "WorkspaceTestSupport.h"
 #include "editors/lightroom/LightroomPluginFolder.h"
+#include "records/PlatformWording.h"
 #include "workspace/PluginFolderCopy.h"
 
 namespace korvane::test {
@@ -139,8 +140,7 @@ TEST_F(PluginSaving, refusalsLeaveAnythingThereUntouched) {
          same},
         {"a network folder",
          [](PluginSaving& t) { t.harness.fileSystemInfo->setLocal(folder(), false); },
-         QStringLiteral(
-             "このMac内の同期されていないフォルダを選びます。保存したプラグインは移動せず、その場所から追加してください。")},
+         platformWording(PlatformText::unsyncedFolderOnThisComputer)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

@@ -1,6 +1,7 @@
 #include <QDir>
 
 #include "WorkspaceTestSupport.h"
+#include "records/PlatformWording.h"
 #include "workspace/RawFolderListing.h"
 
 namespace korvane::test {
@@ -97,7 +98,7 @@ TEST_F(RawComparison, failuresKeepTheEarlierReference) {
          QStringLiteral(
              "フォルダの参照先を確認できません。リンクではないフォルダを指定してください。")},
         {"not a local folder", QUrl(QStringLiteral("https://example.com/raw")),
-         QStringLiteral("このMac内のフォルダを指定してください。")},
+         platformWording(PlatformText::folderOnThisComputer)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

@@ -5,6 +5,7 @@
 
 #include "editors/lightroom/LightroomBridge.h"
 #include "platform/SystemError.h"
+#include "records/PlatformWording.h"
 #include "tests/editors/lightroom/LightroomTestSupport.h"
 #include "tests/support/lightroom/FakeLightroomPlugin.h"
 #include "tests/support/platform/ScriptedApplicationLocator.h"
@@ -20,7 +21,8 @@ const QString notSavedLine = QStringLiteral(
 
 QString instructionsWith(const QString& thirdLine) {
     return QStringLiteral(
-               "① コルヴァーネの「設定 → 写真ソフトとの連携」でLightroom Classicを選び、「Lightroomプラグインを保存…」を押します。\nこのMac内の同期されていないフォルダを選びます。保存したプラグインは移動せず、その場所から追加してください。\n") +
+               "① コルヴァーネの「設定 → 写真ソフトとの連携」でLightroom Classicを選び、「Lightroomプラグインを保存…」を押します。\n") +
+           platformWording(PlatformText::unsyncedFolderOnThisComputer) + QLatin1Char('\n') +
            thirdLine +
            QStringLiteral(
                "\n② Classicの「ファイル → プラグインマネージャー → 追加」で、その「Korvane-2.0.lrplugin」を選び、有効にします。");

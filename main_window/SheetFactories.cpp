@@ -1,6 +1,9 @@
 #include "main_window/SheetFactories.h"
 
+#include "main_window/CaptureMarkingSettingsView.h"
+#include "main_window/NamingSettingsView.h"
 #include "main_window/PlaceholderSheet.h"
+#include "main_window/SettingsView.h"
 
 namespace korvane {
 
@@ -10,6 +13,11 @@ SheetFactory placeholderFor(AppSheet sheet) {
     return [sheet](const SheetContext& context) {
         return new PlaceholderSheet(QStringLiteral("sheet.") + textValue(sheet), context);
     };
+}
+
+template <typename Sheet>
+SheetFactory sheetOf() {
+    return [](const SheetContext& context) { return new Sheet(context); };
 }
 
 }  // namespace
@@ -23,9 +31,9 @@ const QHash<AppSheet, SheetFactory>& sheetFactories() {
         {AppSheet::newList, placeholderFor(AppSheet::newList)},
         {AppSheet::catalog, placeholderFor(AppSheet::catalog)},
         {AppSheet::sources, placeholderFor(AppSheet::sources)},
-        {AppSheet::settings, placeholderFor(AppSheet::settings)},
-        {AppSheet::captureSettings, placeholderFor(AppSheet::captureSettings)},
-        {AppSheet::namingSettings, placeholderFor(AppSheet::namingSettings)},
+        {AppSheet::settings, sheetOf<SettingsView>()},
+        {AppSheet::captureSettings, sheetOf<CaptureMarkingSettingsView>()},
+        {AppSheet::namingSettings, sheetOf<NamingSettingsView>()},
     };
     return factories;
 }

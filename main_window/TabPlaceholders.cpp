@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "main_window/ClientsView.h"
 #include "main_window/kit/KitFonts.h"
 #include "workspace/WorkspaceStore.h"
 
@@ -34,8 +35,9 @@ QWidget* makeListWorkspace(WorkspaceStore& store, LanguageStore&, const WindowSe
     return placeholder(QStringLiteral("listWorkspace"), list ? list->title : QString(), parent);
 }
 
-QWidget* makeClientsView(WorkspaceStore&, LanguageStore&, const WindowServices&, QWidget* parent) {
-    return placeholder(QStringLiteral("clientsView"), QString(), parent);
+QWidget* makeClientsView(WorkspaceStore& store, LanguageStore& language,
+                         const WindowServices& services, QWidget* parent) {
+    return new ClientsView(store, language, services, parent);
 }
 
 QWidget* makeHistoryView(WorkspaceStore&, LanguageStore&, const WindowServices&, QWidget* parent) {

@@ -32,8 +32,8 @@ void makeFolder(const QString& path) {
 }
 
 [[noreturn]] void failExternalChange() {
-    throw AppFailure(
-        localized("保存ファイルが外部で変更されました。上書きせずに停止しました。アプリを再起動して確認してください。"));
+    throw AppFailure(localized(
+        "保存ファイルが外部で変更されました。上書きせずに停止しました。アプリを再起動して確認してください。"));
 }
 
 QString upperUuidText() {
@@ -105,8 +105,8 @@ Database Repository::load() {
         // Without "lists.json" but with a previous generation this is a lost file, not a
         // first start: saving a default here would push the only good copy out at the next save.
         if (storefiles::entryExists(previousURL())) {
-            throw AppFailure(
-                localized("保存データ（lists.json）が見つかりません。設定の「前回の保存から復元」で戻せます。"));
+            throw AppFailure(localized(
+                "保存データ（lists.json）が見つかりません。設定の「前回の保存から復元」で戻せます。"));
         }
         const Database database = Database::init();
         save(database);
@@ -124,8 +124,8 @@ QByteArray Repository::encodedForSaving(const Database& database) const {
     database.validated();
     QByteArray encoded = makeEncoder().encode(database.toJson());
     if (encoded.size() > databaseByteLimit) {
-        throw AppFailure(
-            localized("保存データが64MBを超えるため、今回の変更は保存しませんでした。バックアップを残して保存データを確認してください。"));
+        throw AppFailure(localized(
+            "保存データが64MBを超えるため、今回の変更は保存しませんでした。バックアップを残して保存データを確認してください。"));
     }
     return encoded;
 }

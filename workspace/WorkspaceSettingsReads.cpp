@@ -12,15 +12,15 @@ std::optional<QString> WorkspaceStore::storeFolder() const {
 
 std::optional<QString> WorkspaceStore::installedVersion(PhotoEditor editor) const {
     switch (editor) {
-    case PhotoEditor::captureOne:
-        return m_capture.installedVersion();
-    case PhotoEditor::lightroomClassic: {
-        // The same locator the Lightroom Classic link was given.
-        const std::shared_ptr<ApplicationLocator> locator =
-            m_services.applicationLocator ? m_services.applicationLocator
-                                          : m_services.lightroom.locator;
-        return locator ? LightroomBridge::installedVersion(*locator) : std::nullopt;
-    }
+        case PhotoEditor::captureOne:
+            return m_capture.installedVersion();
+        case PhotoEditor::lightroomClassic: {
+            // The same locator the Lightroom Classic link was given.
+            const std::shared_ptr<ApplicationLocator> locator = m_services.applicationLocator
+                                                                    ? m_services.applicationLocator
+                                                                    : m_services.lightroom.locator;
+            return locator ? LightroomBridge::installedVersion(*locator) : std::nullopt;
+        }
     }
     return std::nullopt;
 }

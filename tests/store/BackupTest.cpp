@@ -188,7 +188,8 @@ TEST_F(BackupsTest, RestoreAfterAFailedLoadKeepsTheUnreadableFileAside) {
 
     const Database restored = repository.restoreBackup(backup, Database::init());
     EXPECT_EQ(restored.lists.size(), good.lists.size());
-    const QStringList copies = test::entriesStartingWith(storeRoot(), QStringLiteral("unreadable-"));
+    const QStringList copies =
+        test::entriesStartingWith(storeRoot(), QStringLiteral("unreadable-"));
     ASSERT_EQ(copies.size(), 1);
     EXPECT_EQ(test::fileBytes(storeRoot() + QLatin1Char('/') + copies[0]), QByteArray("not json"));
     EXPECT_EQ(test::fileBytes(storeRoot() + QStringLiteral("/lists.json")),

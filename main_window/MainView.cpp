@@ -112,7 +112,7 @@ void MainView::showTab() {
     }
     m_shownTabIndex = index;
     delete m_shownTab;
-    m_shownList.reset();
+    m_listTabFilled = false;
     // The clients and history views are made anew on each choice, so they start from their
     // first state (the first client, no history item) as when first shown.
     switch (tab) {
@@ -139,10 +139,11 @@ void MainView::refreshListTab() {
     }
     const std::optional<PhotoList> list = m_store.activeList();
     const std::optional<QUuid> listID = list ? std::optional<QUuid>(list->id) : std::nullopt;
-    if (m_shownList == listID) {
+    if (m_listTabFilled && m_shownListID == listID) {
         return;
     }
-    m_shownList = listID;
+    m_listTabFilled = true;
+    m_shownListID = listID;
     QLayout* layout = m_shownTab->layout();
     while (QLayoutItem* item = layout->takeAt(0)) {
         delete item->widget();
@@ -164,19 +165,18 @@ void MainView::refreshListTab() {
 
 void MainView::followError() {
     const std::optional<QString> error = m_store.error();
+    auto* shown = qobject_cast<ErrorAlert*>(m_host->panel(SheetLayer::alert));
     if (!error) {
-        if (m_alert) {
-            m_host->close(SheetLayer::alert);
-        }
+        m_host->close(SheetLayer::alert);
         return;
     }
-    if (!m_alert) {
-        m_alert = new ErrorAlert([this] { m_store.setError(std::nullopt); });
-        m_alert->setMessage(*error);
-        m_host->present(SheetLayer::alert, m_alert);
+    if (shown != nullptr) {
+        shown->setMessage(*error);
         return;
     }
-    m_alert->setMessage(*error);
+    auto* alert = new ErrorAlert([this] { m_store.setError(std::nullopt); });
+    alert->setMessage(*error);
+    m_host->present(SheetLayer::alert, alert);
 }
 
 void MainView::languageDidChange() {
@@ -194,8 +194,8 @@ void MainView::retranslate() {
     m_tabPicker->setTitles(titles);
     m_tabPicker->setAccessibleName(localized("画面"));
     m_statusBar->retranslate();
-    if (m_alert) {
-        m_alert->retranslate();
+    if (auto* alert = qobject_cast<ErrorAlert*>(m_host->panel(SheetLayer::alert))) {
+        alert->retranslate();
     }
 }
 

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include <QPointer>
+#include <QUuid>
 #include <QWidget>
 
 #include "main_window/PellumUpdate.h"
@@ -66,9 +67,10 @@ private:
 
     QPointer<QWidget> m_shownTab;
     std::optional<int> m_shownTabIndex;
-    // What the list tab shows: the empty state, or the workspace of the list with this id.
-    std::optional<std::optional<QUuid>> m_shownList;
-    QPointer<ErrorAlert> m_alert;
+    // What the list tab shows, once it shows anything: the empty state (none) or the workspace
+    // of the list with this id.
+    bool m_listTabFilled = false;
+    std::optional<QUuid> m_shownListID;
 };
 
 }  // namespace korvane

@@ -3,16 +3,12 @@
 #include <QJsonObject>
 
 #include "resources/InformationFile.h"
+#include "tests/support/services/MemoryInformationSource.h"
 
 namespace korvane {
 namespace {
 
-// An information file in memory, changeable between two reads.
-class MemoryInformationSource : public InformationSource {
-public:
-    QJsonObject values;
-    QJsonValue value(const QString& key) const override { return values.value(key); }
-};
+using test::MemoryInformationSource;
 
 TEST(InformationFileTest, AcceptsOnlyHttpsAddressesWithAHost) {
     struct Case {

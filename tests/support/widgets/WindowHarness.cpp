@@ -1,0 +1,116 @@
+#include "tests/support/widgets/WindowHarness.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDragLeaveEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QJsonDocument>
+#include <QTest>
+
+#include "tests/support/TestFolders.h"
+
+namespace korvane::test {
+
+WindowHarness::WindowHarness() = default;
+
+WindowHarness::~WindowHarness() {
+    m_window.reset();
+    settle();
+}
+
+WindowServices WindowHarness::windowServices() const {
+    WindowServices services;
+    services.panels = stores.panels;
+    services.pasteboard = stores.pasteboard;
+    services.desktop = stores.desktop;
+    services.information = information;
+    return services;
+}
+
+MainView& WindowHarness::showMainView(QSize size) {
+    WorkspaceStore& workspace = stores.makeStore();
+    auto* view = new MainView(workspace, language, windowServices());
+    m_window.reset(view);
+    m_mainView = view;
+    view->resize(size);
+    EXPECT_TRUE(showActive(*view));
+    return *view;
+}
+
+bool WindowHarness::showActive(QWidget& window) {
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        return false;
+    }
+    window.activateWindow();
+    return QTest::qWaitForWindowActive(&window);
+}
+
+void WindowHarness::storeDatabase(const Database& database) {
+    writeTestFile(QStringLiteral("store/lists.json"),
+                  QJsonDocument(database.toJson()).toJson(QJsonDocument::Compact));
+}
+
+void WindowHarness::spoilStoredDatabase() {
+    writeTestFile(QStringLiteral("store/lists.json"), "{");
+}
+
+void WindowHarness::startLongAction() {
+    stores.panels->expectOpenPanel(
+        QList<QUrl>{QUrl::fromLocalFile(testPath(QStringLiteral("returned-jpegs")))});
+    store().chooseJPEGFolder();
+    EXPECT_TRUE(store().busy());
+}
+
+void WindowHarness::finishLongActions() {
+    stores.executor->drain();
+    EXPECT_FALSE(store().busy());
+}
+
+void WindowHarness::press(int key, Qt::KeyboardModifiers modifiers) {
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr) << "no widget has the focus";
+    QTest::keyClick(focused, static_cast<Qt::Key>(key), modifiers);
+}
+
+std::unique_ptr<QMimeData> WindowHarness::fileUrls(const QList<QUrl>& urls) {
+    auto data = std::make_unique<QMimeData>();
+    data->setUrls(urls);
+    return data;
+}
+
+bool WindowHarness::dragEnter(QWidget& target, const QMimeData& data) {
+    QDragEnterEvent event(target.rect().center(), Qt::CopyAction | Qt::MoveAction | Qt::LinkAction,
+                          &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&target, &event);
+    return event.isAccepted();
+}
+
+bool WindowHarness::dragMove(QWidget& target, const QMimeData& data) {
+    QDragMoveEvent event(target.rect().center(), Qt::CopyAction | Qt::MoveAction | Qt::LinkAction,
+                         &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&target, &event);
+    return event.isAccepted();
+}
+
+void WindowHarness::dragLeave(QWidget& target) {
+    QDragLeaveEvent event;
+    QApplication::sendEvent(&target, &event);
+}
+
+bool WindowHarness::drop(QWidget& target, const QMimeData& data) {
+    QDropEvent event(QPointF(target.rect().center()),
+                     Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, &data, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&target, &event);
+    return event.isAccepted();
+}
+
+void WindowHarness::settle() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+}  // namespace korvane::test

@@ -46,14 +46,14 @@ TEST_F(CaptureMarkingSettingsViewTest, OpensOnTheStoredSettingsOrFiveStarsKeepin
     EXPECT_FALSE(child<QWidget>(view, "automaticBlock").isVisible());
     EXPECT_EQ(child<QLabel>(view, "markingIntro").text(),
               QStringLiteral("Capture Oneで写真を選択したあとに行う操作を選びます。"));
-    QTest::mouseClick(&child<QRadioButton>(view, "automaticMarking"), Qt::LeftButton);
+    child<QRadioButton>(view, "automaticMarking").click();
     EXPECT_TRUE(child<QWidget>(view, "automaticBlock").isVisible());
     EXPECT_EQ(child<QComboBox>(view, "ratingPicker").currentText(), QStringLiteral("★★★★★"));
     EXPECT_EQ(colors(view).currentText(), QStringLiteral("変更しない"));
     EXPECT_TRUE(child<QCheckBox>(view, "preserveExisting").isChecked());
     EXPECT_TRUE(test::showsText(
         view, QStringLiteral("星と色をそれぞれ確認し、まだ付いていないものだけに付けます。")));
-    QTest::mouseClick(&child<QCheckBox>(view, "preserveExisting"), Qt::LeftButton);
+    child<QCheckBox>(view, "preserveExisting").click();
     EXPECT_TRUE(test::showsText(
         view,
         QStringLiteral(
@@ -78,7 +78,7 @@ TEST_F(CaptureMarkingSettingsViewTest, EachEditorOffersItsOwnColours) {
 
 TEST_F(CaptureMarkingSettingsViewTest, RefusalsStayInTheSheetAndNothingIsStored) {
     CaptureMarkingSettingsView& view = open();
-    QTest::mouseClick(&child<QRadioButton>(view, "automaticMarking"), Qt::LeftButton);
+    child<QRadioButton>(view, "automaticMarking").click();
     choose(child<QComboBox>(view, "ratingPicker"), 0);
     click(view, QStringLiteral("保存する"));
     EXPECT_EQ(message(view), QStringLiteral("自動で付ける星かカラータグを選んでください。"));
@@ -91,10 +91,10 @@ TEST_F(CaptureMarkingSettingsViewTest, RefusalsStayInTheSheetAndNothingIsStored)
 
 TEST_F(CaptureMarkingSettingsViewTest, TheHiddenAutomaticValuesAreSavedWithTheDraft) {
     CaptureMarkingSettingsView& view = open();
-    QTest::mouseClick(&child<QRadioButton>(view, "automaticMarking"), Qt::LeftButton);
+    child<QRadioButton>(view, "automaticMarking").click();
     choose(child<QComboBox>(view, "ratingPicker"), 3);
     choose(colors(view), 2);
-    QTest::mouseClick(&child<QRadioButton>(view, "manualMarking"), Qt::LeftButton);
+    child<QRadioButton>(view, "manualMarking").click();
     WindowHarness::press(Qt::Key_Return);
     EXPECT_FALSE(store().sheet().has_value());
     EXPECT_EQ(store().db().captureMarking,
@@ -103,7 +103,7 @@ TEST_F(CaptureMarkingSettingsViewTest, TheHiddenAutomaticValuesAreSavedWithTheDr
 
 TEST_F(CaptureMarkingSettingsViewTest, ACancelledDraftIsGoneWhenTheSheetOpensAgain) {
     CaptureMarkingSettingsView& view = open();
-    QTest::mouseClick(&child<QRadioButton>(view, "automaticMarking"), Qt::LeftButton);
+    child<QRadioButton>(view, "automaticMarking").click();
     choose(child<QComboBox>(view, "ratingPicker"), 1);
     click(view, QStringLiteral("キャンセル"));
     WindowHarness::settle();
@@ -114,7 +114,7 @@ TEST_F(CaptureMarkingSettingsViewTest, ACancelledDraftIsGoneWhenTheSheetOpensAga
 
 TEST_F(CaptureMarkingSettingsViewTest, AnEditorSwitchChangesTheColoursButNotTheDraft) {
     CaptureMarkingSettingsView& view = open();
-    QTest::mouseClick(&child<QRadioButton>(view, "automaticMarking"), Qt::LeftButton);
+    child<QRadioButton>(view, "automaticMarking").click();
     choose(colors(view), 7);  // purple, offered by both
     choose(colors(view), 6);  // pink, offered by Capture One only
     const CaptureMarkingSettings draft = view.draft();

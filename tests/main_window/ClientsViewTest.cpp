@@ -28,6 +28,8 @@ public:
         WindowHarness::storeDatabase(db);
         show();
         store().setTab(MainTab::clients);
+        // A pane added to a shown window appears once the event loop ran.
+        WindowHarness::settle();
         return view();
     }
     ClientsView& view() {
@@ -80,6 +82,7 @@ TEST_F(ClientsViewTest, OpensOnTheFirstClient) {
     userSelects(1);
     store().setTab(MainTab::history);
     store().setTab(MainTab::clients);
+    WindowHarness::settle();
     EXPECT_EQ(litRows(), QStringList{QStringLiteral("Aoki")});
 }
 
@@ -179,8 +182,10 @@ TEST_F(ClientsViewTest, OnlyTheDeleteAnswerDeletesAndUndoBringsTheClientBackInIt
     ASSERT_EQ(window.stores.panels->alerts().size(), 3);
     const AlertRequest asked = window.stores.panels->alerts().last();
     EXPECT_EQ(asked.messageText, QStringLiteral("クライアントを削除しますか？"));
-    EXPECT_EQ(asked.informativeText,
-              QStringLiteral("「<b>Baba</b>」の登録を削除します。作成済みのリスト・ファイル・履歴・各リストの命名ルールは残ります。直後なら「削除を取り消す」で戻せます。"));
+    EXPECT_EQ(
+        asked.informativeText,
+        QStringLiteral(
+            "「<b>Baba</b>」の登録を削除します。作成済みのリスト・ファイル・履歴・各リストの命名ルールは残ります。直後なら「削除を取り消す」で戻せます。"));
     EXPECT_EQ(asked.buttonTitles,
               (QStringList{QStringLiteral("キャンセル"), QStringLiteral("削除する")}));
     EXPECT_EQ(store().db().clients.size(), 2);

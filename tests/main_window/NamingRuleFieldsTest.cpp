@@ -47,7 +47,8 @@ TEST_F(NamingRuleFieldsTest, ShowsTheExamplesOfWhatIsTyped) {
         {"two formats", NameProfile::custom, QStringLiteral("_####_####, @@##"),
          QStringLiteral("_0001_0001\nAA02")},
         {"empty", NameProfile::custom, QString(), hint},
-        {"markup stays text", NameProfile::custom, QStringLiteral("<b>#"), QStringLiteral("<b>1")},
+        {"markup stays text", NameProfile::custom, QStringLiteral("<b>#"),
+         QStringLiteral("<b>1\n<b>2")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -62,8 +63,9 @@ TEST_F(NamingRuleFieldsTest, ShowsTheExamplesOfWhatIsTyped) {
             EXPECT_EQ(c.shown, expected.join(QLatin1Char('\n')));
         }
         EXPECT_EQ(fields->formatField()->isVisible(), c.profile == NameProfile::custom);
-        EXPECT_EQ(test::showsText(*fields, QStringLiteral(
-                                                "#は数字1桁、@は英数字1桁。複数の形式はカンマで区切ります。")),
+        EXPECT_EQ(test::showsText(
+                      *fields,
+                      QStringLiteral("#は数字1桁、@は英数字1桁。複数の形式はカンマで区切ります。")),
                   c.profile == NameProfile::custom);
         const auto* examples = fields->findChild<QLabel*>(QStringLiteral("namingExamples"));
         EXPECT_EQ(examples->textFormat(), Qt::PlainText);
@@ -83,7 +85,7 @@ TEST_F(NamingRuleFieldsTest, ASwitchOfProfileKeepsTheTypedFormatsAndOnlyUserEdit
     EXPECT_EQ(fields->rule().templates, QStringLiteral("IMG_####"));
     choose(NameProfile::custom);
     EXPECT_EQ(fields->formatField()->text(), QStringLiteral("IMG_####"));
-    QTest::mouseClick(fields->caseSwitch(), Qt::LeftButton);
+    fields->caseSwitch()->click();
     EXPECT_FALSE(fields->rule().caseSensitive);
     ASSERT_GT(changes.count(), 3);
     EXPECT_EQ(changes.last().first().value<NamingRule>(), fields->rule());

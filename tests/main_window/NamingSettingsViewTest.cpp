@@ -69,8 +69,8 @@ TEST_F(NamingSettingsViewTest, LoadsTheRuleItWillSave) {
         WindowHarness::storeDatabase(c.db);
         harness.showMainView();
         harness.store().setSheet(AppSheet::namingSettings);
-        auto* shown =
-            qobject_cast<NamingSettingsView*>(harness.mainView().sheetHost().panel(SheetLayer::appSheet));
+        auto* shown = qobject_cast<NamingSettingsView*>(
+            harness.mainView().sheetHost().panel(SheetLayer::appSheet));
         ASSERT_NE(shown, nullptr);
         EXPECT_EQ(shown->draft(), c.draft);
         EXPECT_EQ(shown->makesDefault(), c.makesDefault);
@@ -126,6 +126,7 @@ TEST_F(NamingSettingsViewTest, WithNoListOrWhileBusyNothingIsSavedAndNothingShow
         SCOPED_TRACE("busy");
         WindowHarness harness;
         harness.language.setChoice(AppLanguage::japanese);
+        WindowHarness::storeDatabase(Database::init());
         harness.showMainView();
         harness.startLongAction();
         harness.store().setSheet(AppSheet::namingSettings);
@@ -154,7 +155,7 @@ TEST_F(NamingSettingsViewTest, TheSwitchDecidesWhetherTheRuleBecomesTheDefault) 
         type(*shown, QStringLiteral("IMG_####"));
         QCheckBox& toggle = child<QCheckBox>(*shown, "makeDefaultSwitch");
         if (toggle.isChecked() != makeDefault) {
-            QTest::mouseClick(&toggle, Qt::LeftButton);
+            toggle.click();
         }
         WindowHarness::press(Qt::Key_Return);
         EXPECT_FALSE(harness.store().sheet().has_value());

@@ -5,8 +5,8 @@
 #include "main_window/SettingsView.h"
 #include "main_window/kit/ElidingLabel.h"
 #include "main_window/kit/KitColors.h"
-#include "names/ListSummaries.h"
 #include "main_window/kit/SegmentedControl.h"
+#include "names/ListSummaries.h"
 #include "tests/support/TestFolders.h"
 
 namespace korvane {
@@ -86,15 +86,16 @@ TEST_F(SettingsViewTest, TheEditorSectionFollowsTheChosenEditor) {
     EXPECT_TRUE(test::showsText(settings, QStringLiteral("OS")));
     EXPECT_TRUE(test::showsText(
         settings,
-        QStringLiteral("写真の選択と、設定した星・カラータグの変更は、Capture Oneとの連携で行います。")));
+        QStringLiteral(
+            "写真の選択と、設定した星・カラータグの変更は、Capture Oneとの連携で行います。")));
 
     switchEditor(settings, PhotoEditor::lightroomClassic);
     EXPECT_EQ(store().editor(), PhotoEditor::lightroomClassic);
     EXPECT_FALSE(visible(settings, "captureOneBox"));
     EXPECT_TRUE(visible(settings, "lightroomItems"));
     EXPECT_EQ(button(settings, QStringLiteral("診断情報をコピー")), nullptr);
-    EXPECT_TRUE(test::showsText(settings,
-                                QStringLiteral("Lightroom Classic 対応するアプリが見つかりません")));
+    EXPECT_TRUE(test::showsText(
+        settings, QStringLiteral("Lightroom Classic 対応するアプリが見つかりません")));
     EXPECT_FALSE(child<QLabel>(settings, "lightroomMarkingSummary").font().bold());
     EXPECT_NE(button(settings, QStringLiteral("Lightroomプラグインを保存…")), nullptr);
 
@@ -171,9 +172,8 @@ TEST_F(SettingsViewTest, TheDiagnosticsAreExactlyThreeLines) {
     }
     // The application's own source is the running system's name.
     host().close(SheetLayer::appSheet);
-    EXPECT_TRUE(open().diagnosticsText().contains(QLatin1Char('\n') +
-                                                  QSysInfo::prettyProductName() +
-                                                  QLatin1Char('\n')));
+    EXPECT_TRUE(open().diagnosticsText().contains(
+        QLatin1Char('\n') + QSysInfo::prettyProductName() + QLatin1Char('\n')));
 }
 
 TEST_F(SettingsViewTest, TheLinksFollowTheInformationFile) {
@@ -208,6 +208,8 @@ TEST_F(SettingsViewTest, TheLinksFollowTheInformationFile) {
         host().close(SheetLayer::appSheet);
         store().setSheet(std::nullopt);
     }
+    window.information->values.insert(QStringLiteral("UsageURL"), usage);
+    window.information->values.insert(QStringLiteral("PellumTermsURL"), other);
     SettingsView& settings = open();
     click(settings, QStringLiteral("利用規約"));
     click(settings, QStringLiteral("お問い合わせ"));
@@ -222,7 +224,8 @@ TEST_F(SettingsViewTest, PrivacyOpensItsAddressOrStacksItsTextOverTheSettings) {
                                           QStringLiteral("https://example.com/privacy"));
         SettingsView& settings = open();
         click(settings, QStringLiteral("プライバシーについて"));
-        EXPECT_EQ(window.openedUrls(), QList<QUrl>{QUrl(QStringLiteral("https://example.com/privacy"))});
+        EXPECT_EQ(window.openedUrls(),
+                  QList<QUrl>{QUrl(QStringLiteral("https://example.com/privacy"))});
         EXPECT_FALSE(host().isShown(SheetLayer::childSheet));
         host().close(SheetLayer::appSheet);
         store().setSheet(std::nullopt);
@@ -269,8 +272,12 @@ TEST_F(SettingsViewTest, TheRuleAndMarkingButtonsReplaceTheSettingsForGood) {
 TEST_F(SettingsViewTest, TheSummaryTheFolderAndThePluginLocation) {
     NamingRule rule;
     rule.profile = NameProfile::custom;
-    rule.templates = QStringLiteral("<b>IMG</b>_####, ") + QString(60, QLatin1Char('A')) +
-                     QStringLiteral("####");
+    QStringList formats;
+    for (int index = 0; index < 6; ++index) {
+        formats.append(QStringLiteral("WEDDING_SESSION_") + QString(index + 1, QLatin1Char('A')) +
+                       QStringLiteral("_####"));
+    }
+    rule.templates = formats.join(QStringLiteral(", "));
     Database db = Database::init();
     db.defaultNamingRule = rule;
     WindowHarness::storeDatabase(db);
@@ -293,7 +300,8 @@ TEST_F(SettingsViewTest, TheSummaryTheFolderAndThePluginLocation) {
     ASSERT_FALSE(store().error().has_value()) << store().error()->toStdString();
     const QString after = child<QLabel>(settings, "pluginLocation").text();
     EXPECT_NE(after, before);
-    EXPECT_EQ(after, QStringLiteral("最後に保存した場所：") + test::testPath(QStringLiteral("chosen")) +
+    EXPECT_EQ(after, QStringLiteral("最後に保存した場所：") +
+                         test::testPath(QStringLiteral("chosen")) +
                          QStringLiteral("/Korvane-2.0.lrplugin"));
     EXPECT_EQ(child<QLabel>(settings, "pluginLocation").textFormat(), Qt::PlainText);
 }

@@ -21,6 +21,8 @@ PrivacyView::PrivacyView(LanguageStore& language, std::function<void()> close)
     setFixedSize(680, 650);
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Clear of the scroll bar.
+    m_text->setContentsMargins(0, 0, 12, 0);
 
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("privacyScroll"));

@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QUrl>
 #include <QUuid>
 
@@ -15,6 +14,7 @@
 #include "records/JsonCoding.h"
 #include "records/Localization.h"
 #include "store/StoreFiles.h"
+#include "store/StoreLocation.h"
 
 namespace korvane {
 
@@ -68,12 +68,11 @@ QJsonObject Repository::decode(const QByteArray& bytes) {
 
 Repository::Repository(const std::optional<QString>& root, FileOperations* operations)
     : m_operations(operations != nullptr ? operations : &systemFileOperations()) {
-    const QString dataFolder =
-        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (dataFolder.isEmpty()) {
+    const std::optional<QString> folder = root ? QDir::cleanPath(*root) : defaultStoreRoot();
+    if (!folder) {
         throw SystemError(ENOENT, QStringLiteral("GenericDataLocation"));
     }
-    m_root = QDir::cleanPath(root ? *root : dataFolder + QStringLiteral("/VastrelStore"));
+    m_root = *folder;
     m_databaseURL = m_root + QStringLiteral("/lists.json");
     makeFolder(m_root);
     checkStoreFolder(m_root);

@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>
 
+#include "bench/support/RecordingReporter.h"
 #include "editors/CapturePlan.h"
 #include "names/NameEngine.h"
 
@@ -107,26 +108,12 @@ void keyFloor(benchmark::State& state) {
 BENCHMARK(planBuild)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(keyFloor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// Keeps the time per iteration of every benchmark so the ratio can be printed after them.
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.iterations > 0) {
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RecordingReporter reporter;
+    korvane::bench::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     const auto plan = reporter.times.find("planBuild");

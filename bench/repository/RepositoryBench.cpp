@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "bench/support/RecordingReporter.h"
 #include "platform/Preferences.h"
 #include "store/Repository.h"
 #include "tests/support/store/StoreSamples.h"
@@ -22,20 +23,10 @@ namespace {
 using korvane::Database;
 using korvane::Repository;
 
-// 100 lists of 1,000 entries, each list with its source (a text record per ten names, as a PDF's
-// lines hold several names) and its history.
-Database largeDatabase(int seed) {
-    Database database = korvane::samples::database(100, 1000, seed);
-    for (korvane::PhotoList& list : database.lists) {
-        list.sources[0].records.resize(100);
-    }
-    return database;
-}
-
 struct Fixture {
     QTemporaryDir folder;
-    Database first = largeDatabase(1);
-    Database second = largeDatabase(2);
+    Database first = korvane::samples::largeDatabase(1);
+    Database second = korvane::samples::largeDatabase(2);
 };
 
 Fixture& fixture() {
@@ -98,24 +89,13 @@ BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_Floor)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
-// Keeps each benchmark's time per iteration for the ratio.
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
     korvane::setStandardPreferences(korvane::makeMemoryPreferences());
     benchmark::Initialize(&argc, argv);
-    RecordingReporter reporter;
+    korvane::bench::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     if (reporter.times.count("BM_Save") && reporter.times.count("BM_Floor")) {
         std::printf("ratio: %.2f\n", reporter.times["BM_Save"] / reporter.times["BM_Floor"]);

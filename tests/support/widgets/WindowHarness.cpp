@@ -70,9 +70,12 @@ void WindowHarness::finishLongActions() {
 }
 
 void WindowHarness::press(int key, Qt::KeyboardModifiers modifiers) {
-    QWidget* focused = QApplication::focusWidget();
-    ASSERT_NE(focused, nullptr) << "no widget has the focus";
-    QTest::keyClick(focused, static_cast<Qt::Key>(key), modifiers);
+    QWidget* target = QApplication::focusWidget();
+    if (target == nullptr) {
+        target = QApplication::activeWindow();
+    }
+    ASSERT_NE(target, nullptr) << "no window is active";
+    QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
 }
 
 std::unique_ptr<QMimeData> WindowHarness::fileUrls(const QList<QUrl>& urls) {

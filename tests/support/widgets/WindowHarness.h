@@ -48,7 +48,8 @@ public:
     void startLongAction();
     void finishLongActions();
 
-    // A key pressed where the focus is, as the user types it: shortcuts first.
+    // A key pressed where the focus is (or on the active window), as the user types it:
+    // shortcuts first.
     static void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
     // The shown widget or action of that object name below `root`; null when there is none.

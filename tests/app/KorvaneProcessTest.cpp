@@ -1,0 +1,161 @@
+#include <signal.h>
+
+#include <functional>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+#include "tests/support/TestFolders.h"
+
+namespace korvane {
+namespace {
+
+// Starts of the built application on the test's own home, data and runtime folders, without a
+// screen. The application has no test switches: these are the starts a user makes.
+class KorvaneProcessTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QDir().mkpath(runtimeFolder());
+        QFile::setPermissions(runtimeFolder(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    void TearDown() override {
+        for (const std::unique_ptr<QProcess>& process : m_processes) {
+            if (process->state() != QProcess::NotRunning) {
+                kill(static_cast<pid_t>(process->processId()), SIGCONT);
+                process->kill();
+                process->waitForFinished(10'000);
+            }
+        }
+    }
+
+    static QString runtimeFolder() { return test::testPath(QStringLiteral("run")); }
+    static QString storeFolder() {
+        return qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/VastrelStore");
+    }
+    static QString lockFile() { return storeFolder() + QStringLiteral("/.korvane-instance.lock"); }
+    static QStringList sockets() {
+        return QDir(runtimeFolder()).entryList({QStringLiteral("korvane-*")}, QDir::System);
+    }
+
+    QProcess& start() {
+        auto process = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder());
+        environment.insert(QStringLiteral("LANGUAGE"), QStringLiteral("ja"));
+        process->setProcessEnvironment(environment);
+        process->start(QStringLiteral(KORVANE_EXECUTABLE), {});
+        EXPECT_TRUE(process->waitForStarted(10'000));
+        m_processes.push_back(std::move(process));
+        return *m_processes.back();
+    }
+
+    static bool waitUntil(const std::function<bool()>& condition, int milliseconds = 20'000) {
+        const QDeadlineTimer deadline(milliseconds);
+        while (!condition() && !deadline.hasExpired()) {
+            QTest::qWait(20);
+        }
+        return condition();
+    }
+
+    // The holder listens before it opens the store, and has written "lists.json" once the store
+    // is open.
+    static bool waitForHolder() {
+        return waitUntil([] {
+            return sockets().size() == 1 &&
+                   QFile::exists(storeFolder() + QStringLiteral("/lists.json"));
+        });
+    }
+
+    // The lock file names its holder's process first.
+    static bool waitForLockHeldBy(const QProcess& process) {
+        return waitUntil([&process] {
+            QFile lock(lockFile());
+            return lock.open(QIODevice::ReadOnly) &&
+                   lock.readLine().trimmed().toLongLong() == process.processId();
+        });
+    }
+
+    static void signal(QProcess& process, int number) {
+        kill(static_cast<pid_t>(process.processId()), number);
+    }
+
+    static bool finishes(QProcess& process, int milliseconds = 20'000) {
+        return process.waitForFinished(milliseconds) &&
+               process.exitStatus() == QProcess::NormalExit;
+    }
+
+private:
+    std::vector<std::unique_ptr<QProcess>> m_processes;
+};
+
+TEST_F(KorvaneProcessTest, ASecondStartRaisesTheFirstAndLeavesAndTheFirstEndsCleanOnSigterm) {
+    QProcess& first = start();
+    // Started as soon as the first holds the lock, the second waits for it to listen.
+    ASSERT_TRUE(waitForLockHeldBy(first));
+    QProcess& second = start();
+    ASSERT_TRUE(finishes(second));
+    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+    EXPECT_EQ(first.state(), QProcess::Running);
+    ASSERT_TRUE(waitForHolder());
+
+    signal(first, SIGTERM);
+    ASSERT_TRUE(finishes(first));
+    EXPECT_EQ(first.exitCode(), 0);
+    EXPECT_FALSE(QFile::exists(lockFile()));
+    EXPECT_TRUE(sockets().isEmpty());
+}
+
+TEST_F(KorvaneProcessTest, AStartAfterAKilledFirstTakesOverItsLockAndSocket) {
+    QProcess& killed = start();
+    ASSERT_TRUE(waitForHolder());
+    killed.kill();
+    ASSERT_TRUE(killed.waitForFinished(10'000));
+    ASSERT_TRUE(QFile::exists(lockFile()));
+    ASSERT_EQ(sockets().size(), 1);
+
+    QProcess& next = start();
+    ASSERT_TRUE(waitForLockHeldBy(next));
+    QProcess& asker = start();
+    ASSERT_TRUE(finishes(asker));
+    EXPECT_EQ(asker.exitCode(), 0) << asker.readAllStandardError().toStdString();
+    EXPECT_EQ(next.state(), QProcess::Running);
+
+    signal(next, SIGINT);
+    ASSERT_TRUE(finishes(next));
+    EXPECT_EQ(next.exitCode(), 0);
+    EXPECT_TRUE(sockets().isEmpty());
+}
+
+TEST_F(KorvaneProcessTest, AFirstThatDoesNotAnswerMakesTheSecondSayWhyAndFail) {
+    QProcess& first = start();
+    ASSERT_TRUE(waitForHolder());
+    signal(first, SIGSTOP);
+
+    QProcess& second = start();
+    ASSERT_TRUE(finishes(second));
+    EXPECT_EQ(second.exitCode(), 1);
+    EXPECT_TRUE(
+        QString::fromUtf8(second.readAllStandardError())
+            .contains(QStringLiteral(
+                "別のコルヴァーネが同じ保存場所を使っています。そのコルヴァーネを終了してから、もう一度開いてください。")));
+    // The second start touched neither the lock nor the socket of the first.
+    EXPECT_TRUE(QFile::exists(lockFile()));
+    EXPECT_EQ(sockets().size(), 1);
+
+    signal(first, SIGCONT);
+    signal(first, SIGTERM);
+    ASSERT_TRUE(finishes(first));
+    EXPECT_EQ(first.exitCode(), 0);
+}
+
+}  // namespace
+}  // namespace korvane

@@ -4,6 +4,7 @@
 
 #include "app/MenuCommands.h"
 #include "main_window/MainView.h"
+#include "main_window/kit/KitColors.h"
 #include "records/Localization.h"
 
 namespace korvane {
@@ -14,6 +15,8 @@ MainWindow::MainWindow(WorkspaceStore& store, LanguageStore& language, WindowSer
     setObjectName(QStringLiteral("mainWindow"));
     m_mainView = new MainView(store, language, services, this);
     setCentralWidget(m_mainView);
+    // The view's controls follow the tint, the primary text colour, rather than the accent.
+    m_mainView->setPalette(tintedPalette(m_mainView->palette()));
     m_menus = new MenuCommands(*menuBar(), m_mainView->windowActions(), store, language,
                                std::move(services), this);
     // The main view may retitle this window later; the title is the product's name.

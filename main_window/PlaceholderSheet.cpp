@@ -9,10 +9,10 @@
 
 namespace korvane {
 
-PlaceholderSheet::PlaceholderSheet(const QString& name, const SheetContext& context)
+PlaceholderSheet::PlaceholderSheet(const QString& name, QSize size, const SheetContext& context)
     : m_closeButton(new QPushButton(this)) {
     setObjectName(name);
-    setFixedSize(520, 320);
+    setFixedSize(size);
     auto* heading = new QLabel(name, this);
     heading->setTextFormat(Qt::PlainText);
     heading->setFont(kitFont(TextStyle::title2, font()));

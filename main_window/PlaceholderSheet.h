@@ -13,7 +13,7 @@ class PlaceholderSheet : public SheetPanel {
     Q_OBJECT
 
 public:
-    PlaceholderSheet(const QString& name, const SheetContext& context);
+    PlaceholderSheet(const QString& name, QSize size, const SheetContext& context);
 
 private:
     void retranslate();

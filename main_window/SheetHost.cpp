@@ -52,7 +52,7 @@ public:
         QSize size = m_panel->sizeHint().expandedTo(m_panel->minimumSize());
         size = size.boundedTo(m_panel->maximumSize());
         if (m_panel->hasHeightForWidth()) {
-            size.setHeight(qMax(size.height(), m_panel->heightForWidth(size.width())));
+            size.setHeight(qMax(m_panel->minimumHeight(), m_panel->heightForWidth(size.width())));
         }
         size = size.boundedTo(area.size());
         m_panel->setGeometry(QRect(

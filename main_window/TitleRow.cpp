@@ -78,17 +78,23 @@ void TitleRow::retranslate() {
 
 void TitleRow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange) {
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::EnabledChange) {
         paintSymbols();
     }
 }
 
 void TitleRow::paintSymbols() {
     const QColor ink = kitColor(ColorRole::primaryText, palette());
-    m_symbol->setPixmap(kitPixmap(Symbol::checklist, productSymbolSize, ink));
+    m_symbol->setPixmap(kitIcon(Symbol::checklist, ink)
+                            .pixmap(QSize(productSymbolSize, productSymbolSize),
+                                    isEnabled() ? QIcon::Normal : QIcon::Disabled));
     m_settingsButton->setIcon(kitIcon(Symbol::gearshape, ink));
     QPalette secondary = m_subtitle->palette();
-    secondary.setColor(QPalette::WindowText, kitColor(ColorRole::secondaryText, palette()));
+    // Only the enabled groups: a disabled row keeps the palette's own disabled text.
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        secondary.setColor(group, QPalette::WindowText,
+                           kitColor(ColorRole::secondaryText, palette()));
+    }
     m_subtitle->setPalette(secondary);
 }
 

@@ -68,7 +68,11 @@ void EmptyState::paintSymbol() {
     m_symbolLabel->setPixmap(
         kitPixmap(m_symbol, symbolSize, kitColor(ColorRole::secondaryText, palette())));
     QPalette secondary = m_descriptionLabel->palette();
-    secondary.setColor(QPalette::WindowText, kitColor(ColorRole::secondaryText, palette()));
+    // Only the enabled groups: a disabled row keeps the palette's own disabled text.
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        secondary.setColor(group, QPalette::WindowText,
+                           kitColor(ColorRole::secondaryText, palette()));
+    }
     m_descriptionLabel->setPalette(secondary);
 }
 

@@ -44,4 +44,14 @@ QColor kitColor(ColorRole role, const QPalette& palette) {
     return text;
 }
 
+QPalette tintedPalette(const QPalette& palette) {
+    QPalette tinted = palette;
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        tinted.setColor(group, QPalette::Highlight, kitColor(ColorRole::primaryText, palette));
+        tinted.setColor(group, QPalette::HighlightedText,
+                        kitColor(ColorRole::windowBackground, palette));
+    }
+    return tinted;
+}
+
 }  // namespace korvane

@@ -25,4 +25,8 @@ bool isDarkPalette(const QPalette& palette);
 
 QColor kitColor(ColorRole role, const QPalette& palette);
 
+// The palette with the window's tint, the primary text colour, where controls would otherwise
+// use the system's accent colour.
+QPalette tintedPalette(const QPalette& palette);
+
 }  // namespace korvane

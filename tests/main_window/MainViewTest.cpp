@@ -188,6 +188,8 @@ TEST_F(MainViewTest, ALanguageChangeClearsTheStatusAndRetitlesOnlyTitledWindows)
     QWidget child(&other, Qt::Window);
     child.setWindowTitle(QStringLiteral("子"));
     auto* picker = find<SegmentedControl>(QStringLiteral("tabPicker"));
+    EXPECT_EQ(picker->width(), 320);
+    EXPECT_EQ(picker->accessibleName(), QStringLiteral("画面"));
     EXPECT_EQ(picker->titles(),
               (QStringList{QStringLiteral("リスト"), QStringLiteral("クライアント"),
                            QStringLiteral("履歴")}));
@@ -206,6 +208,7 @@ TEST_F(MainViewTest, ALanguageChangeClearsTheStatusAndRetitlesOnlyTitledWindows)
     EXPECT_EQ(picker->titles(), (QStringList{QStringLiteral("List"), QStringLiteral("Clients"),
                                              QStringLiteral("History")}));
     EXPECT_EQ(find<QLabel>(QStringLiteral("productName"))->text(), QStringLiteral("Korvane"));
+    EXPECT_EQ(picker->accessibleName(), QStringLiteral("View"));
     EXPECT_EQ(action(WindowAction::newList)->text(), QStringLiteral("New List"));
 
     store().setStatus(QStringLiteral("Saved."));

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -38,6 +40,32 @@ struct TestSheet {
     QPlainTextEdit* editor;
     QPushButton* cancel;
     QPushButton* confirm;
+};
+
+// A field that keeps Ctrl+Return for itself, as a sheet whose editor submits with it does.
+class ClaimingField final : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+    int claimedPresses = 0;
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::ShortcutOverride && isCtrlReturn(event)) {
+            event->accept();
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress && isCtrlReturn(event)) {
+            ++claimedPresses;
+            return true;
+        }
+        return QLineEdit::event(event);
+    }
+
+private:
+    static bool isCtrlReturn(QEvent* event) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        return key->key() == Qt::Key_Return && key->modifiers() == Qt::ControlModifier;
+    }
 };
 
 class SheetHostTest : public ::testing::Test {
@@ -123,6 +151,25 @@ TEST_F(SheetHostTest, ASheetKeepsTheFocusAndTheMouseFromTheWindowBelow) {
     host->close(SheetLayer::appSheet);
     QTest::mouseClick(below, Qt::LeftButton);
     EXPECT_EQ(belowClicks.count(), 1);
+}
+
+TEST_F(SheetHostTest, ASheetMayClaimAKeyOfTheWindowsMenu) {
+    QAction select(&surface);
+    select.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
+    surface.addAction(&select);
+    QSignalSpy selections(&select, &QAction::triggered);
+    TestSheet sheet(QStringLiteral("sheet"));
+    auto* claiming = new ClaimingField(sheet.panel);
+    sheet.panel->layout()->addWidget(claiming);
+    host->present(SheetLayer::appSheet, sheet.panel);
+
+    sheet.field->setFocus();
+    WindowHarness::press(Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(selections.count(), 1);
+    claiming->setFocus();
+    WindowHarness::press(Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(selections.count(), 1);
+    EXPECT_EQ(claiming->claimedPresses, 1);
 }
 
 TEST_F(SheetHostTest, ClosingASheetClosesTheSheetOverIt) {

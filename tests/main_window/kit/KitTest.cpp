@@ -49,6 +49,8 @@ TEST(KitLook, FontsAreInPixelsAndColoursFollowTheAppearance) {
     EXPECT_EQ(kitColor(ColorRole::primaryText, dark), QColor(230, 230, 230));
     EXPECT_LT(kitColor(ColorRole::controlBackground, dark).lightnessF(), 0.5);
     EXPECT_GT(kitColor(ColorRole::controlBackground, light).lightnessF(), 0.5);
+    EXPECT_EQ(tintedPalette(dark).color(QPalette::Highlight), QColor(230, 230, 230));
+    EXPECT_EQ(tintedPalette(light).color(QPalette::Highlight), QColor(Qt::black));
 }
 
 TEST(KitLook, EverySymbolHasItsOwnDrawing) {

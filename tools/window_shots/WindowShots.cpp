@@ -1,0 +1,203 @@
+// Draws the main window in each of its states and writes one picture per state:
+//
+//   window_shots OUTDIR [--language ja|en]
+//
+// Each state is a fresh store in a temporary folder over services that reach nothing outside
+// the program, shown offscreen at the window's smallest size. Without --language both languages
+// are drawn, into OUTDIR/ja and OUTDIR/en.
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QMenuBar>
+#include <QStyleFactory>
+#include <QTemporaryDir>
+
+#include "app/MainWindow.h"
+#include "main_window/MainView.h"
+#include "platform/Preferences.h"
+#include "records/LanguageStore.h"
+#include "records/Localization.h"
+#include "tools/window_shots/KitPage.h"
+#include "tools/window_shots/ShotServices.h"
+#include "workspace/WorkspaceStore.h"
+
+using namespace korvane;
+
+namespace {
+
+// What a state does to the store folder before the store starts, and to the window after.
+struct State {
+    const char* name;
+    std::function<void(const QString& root)> prepare;
+    std::function<void(WorkspaceStore&, MainView&)> arrange;
+};
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        file.write(bytes);
+    }
+}
+
+// Two lists with names, the second one open, as after a little work.
+void seed(WorkspaceStore& store) {
+    store.createList(QStringLiteral("春の家族写真 2026"), std::nullopt);
+    store.addText(QStringLiteral("_0309_0001\n_0309_0002\n_0309_0007"), true);
+    store.createList(QStringLiteral("山田様 七五三"), std::nullopt);
+    store.addText(QStringLiteral("_1115_0012\n_1115_0020\n_1115_0021\n_1115_0033"), true);
+}
+
+CapturePlan waitingPlan(const WorkspaceStore& store) {
+    CapturePlan plan;
+    plan.id = QUuid(QStringLiteral("{6f1f0b1e-5d3a-4c1e-9d55-8d2f4f6a7b10}"));
+    if (const std::optional<PhotoList> list = store.activeList()) {
+        plan.listID = list->id;
+    }
+    plan.names = {QStringLiteral("_1115_0012"), QStringLiteral("_1115_0020")};
+    return plan;
+}
+
+const QList<State>& states() {
+    static const QList<State> all{
+        {"first-start", {}, {}},
+        {"no-list",
+         [](const QString& root) {
+             Database database = Database::init();
+             database.activeListID.reset();
+             writeFile(root + QStringLiteral("/lists.json"),
+                       QJsonDocument(database.toJson()).toJson(QJsonDocument::Compact));
+         },
+         {}},
+        {"storage-failed",
+         [](const QString& root) { writeFile(root + QStringLiteral("/lists.json"), "{"); },
+         [](WorkspaceStore& store, MainView&) {
+             // The alert was read and closed; what stays is the disabled content.
+             store.setError(std::nullopt);
+         }},
+        {"busy",
+         {},
+         [](WorkspaceStore& store, MainView&) {
+             seed(store);
+             store.importFiles({QUrl::fromLocalFile(QDir::tempPath())}, false);
+         }},
+        {"update",
+         {},
+         [](WorkspaceStore& store, MainView& view) {
+             seed(store);
+             store.setStatus(
+                 localized("{0}件の名前を追加しました。{1}件のリストになりました。", 4, 4));
+             view.setAvailableUpdate(PellumUpdate{
+                 QStringLiteral("2.1.0"),
+                 QUrl(QStringLiteral("https://example.com/updates/Korvane-2.1.0.zip"))});
+         }},
+        {"error-alert",
+         {},
+         [](WorkspaceStore& store, MainView&) {
+             seed(store);
+             store.setError(
+                 localized("Capture Oneを起動し、対象の撮影フォルダかアルバムを開いてください。"));
+         }},
+        {"sheet",
+         {},
+         [](WorkspaceStore& store, MainView&) {
+             seed(store);
+             store.setSheet(AppSheet::catalog);
+         }},
+        {"plan-over-sheet",
+         {},
+         [](WorkspaceStore& store, MainView&) {
+             seed(store);
+             store.setSheet(AppSheet::settings);
+             store.setCapturePlan(waitingPlan(store));
+         }},
+    };
+    return all;
+}
+
+bool save(QWidget& widget, const QString& path) {
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const bool saved = widget.grab().save(path, "PNG");
+    if (!saved) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    }
+    return saved;
+}
+
+bool drawLanguage(const QString& folder, const QString& code) {
+    if (!QDir().mkpath(folder)) {
+        std::fprintf(stderr, "cannot make %s\n", qPrintable(folder));
+        return false;
+    }
+    bool ok = true;
+    for (const State& state : states()) {
+        setStandardPreferences(makeMemoryPreferences());
+        standardPreferences()->setValue(QString::fromLatin1(interfaceLanguageKey), code);
+        QTemporaryDir root;
+        if (state.prepare) {
+            state.prepare(root.path());
+        }
+        const shots::ShotServices services = shots::makeShotServices();
+        WorkspaceStore store(root.path(), services.workspace);
+        LanguageStore language(standardPreferences());
+        MainWindow window(store, language, services.window);
+        if (state.arrange) {
+            state.arrange(store, window.mainView());
+        }
+        window.resize(MainView::minimumViewSize + QSize(0, window.menuBar()->sizeHint().height()));
+        window.show();
+        ok = save(window, QDir(folder).filePath(QString::fromLatin1(state.name) + ".png")) && ok;
+    }
+    std::unique_ptr<QWidget> kit(shots::makeKitPage());
+    kit->resize(MainView::minimumViewSize);
+    kit->show();
+    ok = save(*kit, QDir(folder).filePath(QStringLiteral("kit.png"))) && ok;
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QFont font(QStringLiteral("Noto Sans CJK JP"));
+    font.setPixelSize(13);
+    QApplication::setFont(font);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Draws the main window in each of its states."));
+    parser.addHelpOption();
+    const QCommandLineOption languageOption(QStringLiteral("language"),
+                                            QStringLiteral("ja or en; both when not given."),
+                                            QStringLiteral("language"));
+    parser.addOption(languageOption);
+    parser.addPositionalArgument(QStringLiteral("OUTDIR"), QStringLiteral("Where to write."));
+    parser.process(application);
+    if (parser.positionalArguments().size() != 1) {
+        parser.showHelp(2);
+    }
+    QStringList languages{QStringLiteral("ja"), QStringLiteral("en")};
+    if (parser.isSet(languageOption)) {
+        const QString chosen = parser.value(languageOption);
+        if (!languages.contains(chosen)) {
+            std::fprintf(stderr, "--language takes ja or en\n");
+            return 2;
+        }
+        languages = {chosen};
+    }
+    const QDir out(parser.positionalArguments().first());
+    bool ok = true;
+    for (const QString& code : languages) {
+        ok = drawLanguage(out.filePath(code), code) && ok;
+    }
+    return ok ? 0 : 1;
+}

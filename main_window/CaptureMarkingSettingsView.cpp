@@ -7,10 +7,8 @@
 #include <QVBoxLayout>
 
 #include "main_window/FormText.h"
-#include "main_window/kit/NeutralPrimaryButtonStyle.h"
 #include "main_window/kit/Retranslation.h"
 #include "main_window/kit/RoundedPanel.h"
-#include "records/AppFailure.h"
 #include "records/Localization.h"
 #include "workspace/WorkspaceStore.h"
 
@@ -29,7 +27,7 @@ QColor automaticBlockFill(const QPalette& palette) {
 }  // namespace
 
 CaptureMarkingSettingsView::CaptureMarkingSettingsView(const SheetContext& context)
-    : m_context(context),
+    : DraftSheet(context),
       m_title(makeTextLabel(TextStyle::title2, TextTone::primary, false, this)),
       m_intro(makeTextLabel(TextStyle::body, TextTone::secondary, true, this)),
       m_modeLabel(makeTextLabel(TextStyle::body, TextTone::primary, false, this)),
@@ -42,17 +40,11 @@ CaptureMarkingSettingsView::CaptureMarkingSettingsView(const SheetContext& conte
       m_color(nullptr),
       m_preserveExisting(nullptr),
       m_preserveCaption(nullptr),
-      m_note(makeTextLabel(TextStyle::caption, TextTone::secondary, true, this)),
-      m_message(makeTextLabel(TextStyle::callout, TextTone::orange, true, this)),
-      m_cancelButton(new QPushButton(this)),
-      m_saveButton(new NeutralPrimaryButton(QString(), this)) {
+      m_note(makeTextLabel(TextStyle::caption, TextTone::secondary, true, this)) {
     setObjectName(QStringLiteral("sheet.captureSettings"));
     m_intro->setObjectName(QStringLiteral("markingIntro"));
     m_manual->setObjectName(QStringLiteral("manualMarking"));
     m_automatic->setObjectName(QStringLiteral("automaticMarking"));
-    m_message->setObjectName(QStringLiteral("validationMessage"));
-    m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    m_saveButton->setObjectName(QStringLiteral("saveButton"));
     setFixedWidth(sheetWidth);
 
     auto* modes = new QButtonGroup(this);
@@ -93,11 +85,6 @@ CaptureMarkingSettingsView::CaptureMarkingSettingsView(const SheetContext& conte
     blockColumn->addWidget(m_preserveExisting);
     blockColumn->addWidget(m_preserveCaption);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_cancelButton);
-    buttons->addWidget(m_saveButton);
-
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(28, 28, 28, 28);
     layout->setSpacing(22);
@@ -106,8 +93,8 @@ CaptureMarkingSettingsView::CaptureMarkingSettingsView(const SheetContext& conte
     layout->addLayout(modeRow);
     layout->addWidget(m_automaticBlock);
     layout->addWidget(m_note);
-    layout->addWidget(m_message);
-    layout->addLayout(buttons);
+    layout->addWidget(messageLabel());
+    layout->addLayout(makeButtonRow());
 
     connect(m_manual, &QRadioButton::clicked, this, [this] {
         m_draft.automatic = false;
@@ -132,17 +119,13 @@ CaptureMarkingSettingsView::CaptureMarkingSettingsView(const SheetContext& conte
         m_draft.preserveExisting = checked;
         showDraft();
     });
-    connect(m_cancelButton, &QPushButton::clicked, this, [this] { m_context.dismiss(); });
-    connect(m_saveButton, &QPushButton::clicked, this, &CaptureMarkingSettingsView::save);
+    connect(defaultButton(), &QAbstractButton::clicked, this, &CaptureMarkingSettingsView::save);
     // The intro and the colours follow the editor; the draft stays as it is.
     connect(&m_context.store, &WorkspaceStore::editorChanged, this,
             &CaptureMarkingSettingsView::showEditor);
-    setCancelButton(m_cancelButton);
-    setDefaultButton(m_saveButton);
 
     retranslate();
     load();
-    showValidationMessage();
     whenLanguageChanges(context.language, this, [this] { retranslate(); });
 }
 
@@ -152,19 +135,9 @@ void CaptureMarkingSettingsView::load() {
 }
 
 void CaptureMarkingSettingsView::save() {
-    try {
-        m_draft.validate();
-    } catch (const AppFailure& failure) {
-        m_validationMessage = failure.message();
-        showValidationMessage();
-        return;
-    }
-    if (m_context.store.saveMarkingSettings(m_draft)) {
-        m_context.dismiss();
-        return;
-    }
-    m_validationMessage = m_context.store.error().value_or(QString());
-    showValidationMessage();
+    DraftSheet::save([this] { m_draft.validate(); },
+                     [this] { return m_context.store.saveMarkingSettings(m_draft); },
+                     [] { return false; });
 }
 
 void CaptureMarkingSettingsView::fillColors() {
@@ -210,11 +183,6 @@ void CaptureMarkingSettingsView::showEditor() {
     showDraft();
 }
 
-void CaptureMarkingSettingsView::showValidationMessage() {
-    m_message->setText(m_validationMessage.value_or(QString()));
-    m_message->setVisible(m_validationMessage.has_value());
-}
-
 void CaptureMarkingSettingsView::retranslate() {
     m_title->setText(localized("星・カラーの設定"));
     m_modeLabel->setText(localized("付け方"));
@@ -234,8 +202,7 @@ void CaptureMarkingSettingsView::retranslate() {
     m_preserveExisting->setText(withoutMnemonic(localized("すでに付いている星・カラータグを残す")));
     m_note->setText(localized(
         "変更後はリスト画面から元に戻せます。復元できるのは直前の変更分です。後から別の値に変更した項目がある場合は、上書きせずに止めます。"));
-    m_cancelButton->setText(withoutMnemonic(localized("キャンセル")));
-    m_saveButton->setText(withoutMnemonic(localized("保存する")));
+    retranslateButtons();
     showEditor();
 }
 

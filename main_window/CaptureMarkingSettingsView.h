@@ -5,21 +5,17 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
-#include <QPushButton>
 #include <QRadioButton>
 
 #include "editors/CaptureMarkingSettings.h"
-#include "main_window/SheetContext.h"
-#include "main_window/SheetPanel.h"
+#include "main_window/DraftSheet.h"
 
 namespace korvane {
-
-class NeutralPrimaryButton;
 
 // The sheet of the stars and colour tag set after a selection in the chosen editor. It edits a
 // draft loaded when shown; the draft stays whole while the automatic block is hidden and is
 // saved whole. A change of editor while it is open changes the colours offered, not the draft.
-class CaptureMarkingSettingsView : public SheetPanel {
+class CaptureMarkingSettingsView : public DraftSheet {
     Q_OBJECT
 
 public:
@@ -28,7 +24,6 @@ public:
     explicit CaptureMarkingSettingsView(const SheetContext& context);
 
     const CaptureMarkingSettings& draft() const { return m_draft; }
-    std::optional<QString> validationMessage() const { return m_validationMessage; }
 
 private:
     void load();
@@ -36,12 +31,9 @@ private:
     void fillColors();
     void showDraft();
     void showEditor();
-    void showValidationMessage();
     void retranslate();
 
-    SheetContext m_context;
     CaptureMarkingSettings m_draft = CaptureMarkingSettings::whenNoneStored();
-    std::optional<QString> m_validationMessage;
 
     QLabel* m_title;
     QLabel* m_intro;
@@ -56,9 +48,6 @@ private:
     QCheckBox* m_preserveExisting;
     QLabel* m_preserveCaption;
     QLabel* m_note;
-    QLabel* m_message;
-    QPushButton* m_cancelButton;
-    NeutralPrimaryButton* m_saveButton;
 };
 
 }  // namespace korvane

@@ -4,21 +4,18 @@
 
 #include <QCheckBox>
 #include <QLabel>
-#include <QPushButton>
 
-#include "main_window/SheetContext.h"
-#include "main_window/SheetPanel.h"
+#include "main_window/DraftSheet.h"
 #include "records/NamingRule.h"
 
 namespace korvane {
 
 class NamingRuleFields;
-class NeutralPrimaryButton;
 
 // The sheet that sets the open list's naming rule and, on request, makes it the default rule
 // for new lists without a client. It edits a draft loaded when shown and saves it through the
 // store; a refusal stays in the sheet, in orange, with the draft as typed.
-class NamingSettingsView : public SheetPanel {
+class NamingSettingsView : public DraftSheet {
     Q_OBJECT
 
 public:
@@ -30,19 +27,15 @@ public:
 
     const NamingRule& draft() const { return m_draft; }
     bool makesDefault() const { return m_makeDefault->isChecked(); }
-    std::optional<QString> validationMessage() const { return m_validationMessage; }
     QWidget* form() const { return m_form; }
 
 private:
     void load();
     void save();
     void showDraftSize();
-    void showValidationMessage();
     void retranslate();
 
-    SheetContext m_context;
     NamingRule m_draft;
-    std::optional<QString> m_validationMessage;
 
     QLabel* m_title;
     QLabel* m_note;
@@ -51,9 +44,6 @@ private:
     QCheckBox* m_makeDefault;
     QLabel* m_defaultNote;
     QLabel* m_keptNote;
-    QLabel* m_message;
-    QPushButton* m_cancelButton;
-    NeutralPrimaryButton* m_saveButton;
 };
 
 }  // namespace korvane

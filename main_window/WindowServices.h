@@ -20,7 +20,7 @@ struct WindowServices {
     std::shared_ptr<Desktop> desktop;
     std::shared_ptr<InformationSource> information;
     // The system's name and version as the settings show it; none: the running system's own.
-    std::function<QString()> operatingSystemText;
+    std::function<QString()> operatingSystemText = {};
 };
 
 }  // namespace korvane

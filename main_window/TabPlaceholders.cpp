@@ -4,6 +4,10 @@
 #include <QVBoxLayout>
 
 #include "main_window/ClientsView.h"
+#include "main_window/HistoryView.h"
+#include "main_window/ListWorkspace.h"
+#include "main_window/MainView.h"
+#include "main_window/WindowActions.h"
 #include "main_window/kit/KitFonts.h"
 #include "workspace/WorkspaceStore.h"
 
@@ -28,11 +32,17 @@ QWidget* placeholder(const QString& name, const QString& heading, QWidget* paren
 
 }  // namespace
 
-QWidget* makeListWorkspace(WorkspaceStore& store, LanguageStore&, const WindowServices&,
+QWidget* makeListWorkspace(WorkspaceStore& store, LanguageStore& language, const WindowServices&,
                            QWidget* parent) {
-    const std::optional<PhotoList> list = store.activeList();
-    // The list's title is data, shown as stored.
-    return placeholder(QStringLiteral("listWorkspace"), list ? list->title : QString(), parent);
+    // The select button triggers the window's action, which holds Ctrl+Return.
+    QAction* select = nullptr;
+    for (QWidget* ancestor = parent; ancestor != nullptr; ancestor = ancestor->parentWidget()) {
+        if (auto* view = qobject_cast<MainView*>(ancestor)) {
+            select = view->windowActions().action(WindowAction::select);
+            break;
+        }
+    }
+    return new ListWorkspace(store, language, select, parent);
 }
 
 QWidget* makeClientsView(WorkspaceStore& store, LanguageStore& language,
@@ -40,8 +50,9 @@ QWidget* makeClientsView(WorkspaceStore& store, LanguageStore& language,
     return new ClientsView(store, language, services, parent);
 }
 
-QWidget* makeHistoryView(WorkspaceStore&, LanguageStore&, const WindowServices&, QWidget* parent) {
-    return placeholder(QStringLiteral("historyView"), QString(), parent);
+QWidget* makeHistoryView(WorkspaceStore& store, LanguageStore& language, const WindowServices&,
+                         QWidget* parent) {
+    return new HistoryView(store, language, parent);
 }
 
 }  // namespace korvane

@@ -47,7 +47,7 @@ private:
     QAction* make(WindowAction which, const char* name);
 
     WorkspaceStore& m_store;
-    std::array<QAction*, 12> m_actions{};
+    std::array<QAction*, static_cast<size_t>(WindowAction::copyList) + 1> m_actions{};
     QActionGroup* m_editors;
 };
 

@@ -22,6 +22,7 @@ constexpr Wording wordings[] = {
     {PlatformText::unsyncedFolderOnThisComputer,
      "このMac内の同期されていないフォルダを選びます。保存したプラグインは移動せず、その場所から追加してください。",
      "このコンピューター内の同期されていないフォルダを選びます。保存したプラグインは移動せず、その場所から追加してください。"},
+    {PlatformText::processedOnThisComputer, "このMacの中で処理", "このコンピューターの中で処理"},
     {PlatformText::aboutReadingNote,
      "写真・本文・PDFの読み取りはこのMacの中で行います。写真を外部のAIへ送信しません。",
      "写真・本文・PDFの読み取りはこのコンピューターの中で行います。写真を外部のAIへ送信しません。"},

@@ -11,6 +11,7 @@ enum class PlatformText {
     fileOnThisComputer,
     folderOnThisComputer,
     unsyncedFolderOnThisComputer,
+    processedOnThisComputer,
     // The settings sheet: the note under the product line, the label of the system's version,
     // and the note of the Capture One panel.
     aboutReadingNote,

@@ -64,8 +64,8 @@ void HeldExecutor::post(std::function<void()> call) {
     m_posts.push_back(std::move(call));
 }
 
-ShotServices makeShotServices() {
-    ShotServices services;
+ApplicationServices makeShotServices() {
+    ApplicationServices services;
     services.window.panels = std::make_shared<CancelledPanels>();
     services.window.pasteboard = std::make_shared<MemoryPasteboard>();
     services.window.desktop = std::make_shared<QuietDesktop>();

@@ -5,11 +5,9 @@
 
 #include <QDateTime>
 
-#include "main_window/WindowServices.h"
+#include "app/SystemServices.h"
 #include "platform/Clock.h"
 #include "platform/Executor.h"
-#include "platform/Pasteboard.h"
-#include "workspace/WorkspaceServices.h"
 
 namespace korvane::shots {
 
@@ -31,12 +29,8 @@ private:
 };
 
 // Services that answer at once and reach nothing outside the program: panels are cancelled,
-// the clipboard is memory, the desktop opens nothing, no photo editor is installed.
-struct ShotServices {
-    WorkspaceServices workspace;
-    WindowServices window;
-};
-
-ShotServices makeShotServices();
+// the clipboard is memory, the desktop opens nothing, no photo editor is installed and no
+// release list is known.
+ApplicationServices makeShotServices();
 
 }  // namespace korvane::shots

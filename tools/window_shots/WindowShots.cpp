@@ -2,9 +2,9 @@
 //
 //   window_shots OUTDIR [--language ja|en]
 //
-// Each state is a fresh store in a temporary folder over services that reach nothing outside
-// the program, shown offscreen at the window's smallest size. Without --language both languages
-// are drawn, into OUTDIR/ja and OUTDIR/en.
+// Each state is a fresh start of the application on a temporary store folder, over services
+// that reach nothing outside the program, shown offscreen at the window's smallest size. Without
+// --language both languages are drawn, into OUTDIR/ja and OUTDIR/en.
 
 #include <cstdio>
 #include <functional>
@@ -24,18 +24,14 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
-#include <QComboBox>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QToolButton>
+#include "app/ApplicationStart.h"
 #include "app/MainWindow.h"
 #include "main_window/MainView.h"
 #include "platform/Preferences.h"
-
 #include "records/LanguageStore.h"
 #include "records/Localization.h"
 #include "tools/window_shots/KitPage.h"
+#include "tools/window_shots/ListTabShots.h"
 #include "tools/window_shots/ShotServices.h"
 #include "workspace/WorkspaceStore.h"
 
@@ -236,6 +232,11 @@ const QList<State>& states() {
                  automatic->click();
              }
          }},
+        {"list-names", {}, shots::arrangeListWithNames},
+        {"review-banner", {}, shots::arrangeReviewBanner},
+        {"undo-bar", shots::prepareUndoBar, shots::arrangeUndoBar},
+        {"history-item", {}, shots::arrangeHistoryItem},
+        {"intake-drag", {}, shots::arrangeIntakeDrag},
     };
     return all;
 }
@@ -263,15 +264,13 @@ bool drawLanguage(const QString& folder, const QString& code) {
         if (state.prepare) {
             state.prepare(root.path());
         }
-        const shots::ShotServices services = shots::makeShotServices();
-        WorkspaceStore store(root.path(), services.workspace);
-        LanguageStore language(standardPreferences());
-        MainWindow window(store, language, services.window);
+        const std::unique_ptr<RunningApplication> running =
+            startApplication(root.path(), shots::makeShotServices());
+        MainWindow& window = running->window();
         if (state.arrange) {
-            state.arrange(store, window.mainView());
+            state.arrange(running->store(), window.mainView());
         }
         window.resize(MainView::minimumViewSize + QSize(0, window.menuBar()->sizeHint().height()));
-        window.show();
         ok = save(window, QDir(folder).filePath(QString::fromLatin1(state.name) + ".png")) && ok;
     }
     std::unique_ptr<QWidget> kit(shots::makeKitPage());

@@ -169,11 +169,11 @@ QStringList stringLiterals(const QString& source) {
     return literals;
 }
 
+// Kana or kanji: a text to translate. Punctuation alone (a separator such as "、") is not.
 bool isJapanese(const QString& text) {
     for (const QChar c : text) {
         const char16_t u = c.unicode();
-        if ((u >= 0x3040 && u <= 0x30FF) || (u >= 0x4E00 && u <= 0x9FFF) ||
-            (u >= 0xFF00 && u <= 0xFFEF) || (u >= 0x3000 && u <= 0x303F)) {
+        if ((u >= 0x3040 && u <= 0x30FF) || (u >= 0x4E00 && u <= 0x9FFF)) {
             return true;
         }
     }

@@ -34,11 +34,37 @@ QWidget* makeClientRow(const Client& client, QWidget* parent) {
     name->setFont(medium);
     // Names are data, shown as stored.
     name->setText(client.name);
+    name->setObjectName(QStringLiteral("clientRowName"));
     QLabel* format = makeTextLabel(TextStyle::caption, TextTone::secondary, false, row);
     format->setText(ClientsView::returnFormatLabel(client.returnFormat));
+    format->setObjectName(QStringLiteral("clientRowFormat"));
     column->addWidget(name);
     column->addWidget(format);
     return row;
+}
+
+// A lit row's texts take the selection's own text colour, so they stay readable on it.
+void paintRow(QWidget* row, bool lit) {
+    if (row == nullptr) {
+        return;
+    }
+    for (QLabel* label : row->findChildren<QLabel*>()) {
+        const bool name = label->objectName() == QStringLiteral("clientRowName");
+        setTextTone(label, name ? TextTone::primary : TextTone::secondary);
+        if (lit) {
+            QPalette palette = label->palette();
+            // The text that stands out on the selection's fill, whatever the palette says.
+            QColor text = palette.color(QPalette::Highlight).lightnessF() < 0.5 ? QColor(Qt::white)
+                                                                                : QColor(Qt::black);
+            if (!name) {
+                text.setAlphaF(0.75);
+            }
+            // Inside a list a label draws with the list's text role, so both roles are set.
+            palette.setColor(QPalette::WindowText, text);
+            palette.setColor(QPalette::Text, text);
+            label->setPalette(palette);
+        }
+    }
 }
 
 std::optional<Client> clientWithID(const QList<Client>& clients, const std::optional<QUuid>& id) {
@@ -214,16 +240,14 @@ void ClientsView::lightSelection() {
     const QSignalBlocker block(m_list);
     m_list->clearSelection();
     m_list->setCurrentItem(nullptr);
-    if (!m_selected) {
-        return;
-    }
     for (int row = 0; row < m_list->count(); ++row) {
         QListWidgetItem* item = m_list->item(row);
-        if (item->data(idRole).toUuid() == *m_selected) {
+        const bool lit = m_selected && item->data(idRole).toUuid() == *m_selected;
+        if (lit) {
             m_list->setCurrentItem(item);
             item->setSelected(true);
-            return;
         }
+        paintRow(m_list->itemWidget(item), lit);
     }
 }
 

@@ -1,6 +1,9 @@
 #include "main_window/SheetFactories.h"
 
+#include "main_window/CaptureMarkingSettingsView.h"
+#include "main_window/NamingSettingsView.h"
 #include "main_window/PlaceholderSheet.h"
+#include "main_window/SettingsView.h"
 
 namespace korvane {
 
@@ -11,6 +14,11 @@ SheetFactory placeholderFor(AppSheet sheet, QSize size) {
     return [sheet, size](const SheetContext& context) {
         return new PlaceholderSheet(QStringLiteral("sheet.") + textValue(sheet), size, context);
     };
+}
+
+template <typename Sheet>
+SheetFactory sheetOf() {
+    return [](const SheetContext& context) { return new Sheet(context); };
 }
 
 }  // namespace
@@ -24,9 +32,9 @@ const QHash<AppSheet, SheetFactory>& sheetFactories() {
         {AppSheet::newList, placeholderFor(AppSheet::newList, {460, 300})},
         {AppSheet::catalog, placeholderFor(AppSheet::catalog, {940, 570})},
         {AppSheet::sources, placeholderFor(AppSheet::sources, {980, 650})},
-        {AppSheet::settings, placeholderFor(AppSheet::settings, {790, 700})},
-        {AppSheet::captureSettings, placeholderFor(AppSheet::captureSettings, {560, 480})},
-        {AppSheet::namingSettings, placeholderFor(AppSheet::namingSettings, {640, 480})},
+        {AppSheet::settings, sheetOf<SettingsView>()},
+        {AppSheet::captureSettings, sheetOf<CaptureMarkingSettingsView>()},
+        {AppSheet::namingSettings, sheetOf<NamingSettingsView>()},
     };
     return factories;
 }

@@ -1,35 +1,13 @@
 #include "main_window/TabPlaceholders.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
-
+#include "main_window/ClientsView.h"
 #include "main_window/HistoryView.h"
 #include "main_window/ListWorkspace.h"
 #include "main_window/MainView.h"
 #include "main_window/WindowActions.h"
-#include "main_window/kit/KitFonts.h"
 #include "workspace/WorkspaceStore.h"
 
 namespace korvane {
-
-namespace {
-
-QWidget* placeholder(const QString& name, const QString& heading, QWidget* parent) {
-    auto* pane = new QWidget(parent);
-    pane->setObjectName(name);
-    auto* layout = new QVBoxLayout(pane);
-    layout->setContentsMargins(0, 0, 0, 0);
-    if (!heading.isEmpty()) {
-        auto* label = new QLabel(heading, pane);
-        label->setTextFormat(Qt::PlainText);
-        label->setFont(kitFont(TextStyle::title2, label->font()));
-        layout->addWidget(label);
-    }
-    layout->addStretch(1);
-    return pane;
-}
-
-}  // namespace
 
 QWidget* makeListWorkspace(WorkspaceStore& store, LanguageStore& language, const WindowServices&,
                            QWidget* parent) {
@@ -44,8 +22,9 @@ QWidget* makeListWorkspace(WorkspaceStore& store, LanguageStore& language, const
     return new ListWorkspace(store, language, select, parent);
 }
 
-QWidget* makeClientsView(WorkspaceStore&, LanguageStore&, const WindowServices&, QWidget* parent) {
-    return placeholder(QStringLiteral("clientsView"), QString(), parent);
+QWidget* makeClientsView(WorkspaceStore& store, LanguageStore& language,
+                         const WindowServices& services, QWidget* parent) {
+    return new ClientsView(store, language, services, parent);
 }
 
 QWidget* makeHistoryView(WorkspaceStore& store, LanguageStore& language, const WindowServices&,

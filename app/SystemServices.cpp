@@ -4,7 +4,7 @@
 #include "app/DesktopServices.h"
 #include "app/QtPanels.h"
 #include "files/FolderListing.h"
-#include "import/ImportItems.h"
+#include "import/ReaderImport.h"
 #include "resources/Resources.h"
 
 namespace korvane {
@@ -28,10 +28,9 @@ ApplicationServices makeSystemServices() {
     workspace.pluginSource =
         makeFolderPluginSource(resourcePath(QStringLiteral("Korvane.lrplugin")));
     workspace.scanFolder = &ImportService::scanFolder;
-    workspace.importItems = [](const QList<QUrl>& items, const NamingRule& rule,
-                               bool jpegFilesAsNames) {
-        return ImportService::importItems(items, rule, jpegFilesAsNames);
-    };
+    // A client's file is outside input: PDFs and list images are read in reader processes
+    // with limits of their own, so one broken file cannot hang or crash the window.
+    workspace.importItems = ImportService::makeReaderImportRunner();
     workspace.captureOneHost = makeStandardScriptHost();
     workspace.applicationLocator = makeSystemApplicationLocator();
     workspace.lightroom.locator = workspace.applicationLocator;

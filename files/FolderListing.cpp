@@ -135,8 +135,8 @@ QList<QUrl> scanFolder(const QUrl& folder, const QSet<QString>& extensions) {
                         break;
                     }
                     if (files.size() >= maximumListedFiles) {
-                        throw AppFailure(
-                            localized("一度に照合できる写真は10万件までです。フォルダを分けて指定してください。"));
+                        throw AppFailure(localized(
+                            "一度に照合できる写真は10万件までです。フォルダを分けて指定してください。"));
                     }
                     files.append(QUrl::fromLocalFile(QFile::decodeName(path)));
                     break;

@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QImageReader>
 
+#include "files/JpegScans.h"
 #include "records/AppFailure.h"
 #include "records/Localization.h"
 
@@ -133,6 +134,10 @@ namespace ImportService {
 QImage loadImage(const QByteArray& bytes) {
     if (isHeif(bytes)) {
         return loadHeif(bytes);
+    }
+    // Before any decoding: each scan is a whole pass of the decoder over the image.
+    if (jpegScanCount(bytes) > maximumJpegScans) {
+        failUndecodable();
     }
     raiseAllocationLimit();
 

@@ -11,7 +11,7 @@
 #include "files/FolderListing.h"
 #include "files/ImageLoading.h"
 #include "import/PdfFile.h"
-#include "import/PdfPages.h"
+#include "import/SelectReading.h"
 #include "import/TextDecoding.h"
 #include "import/TextLines.h"
 #include "import/recognition/TextRecognition.h"
@@ -124,47 +124,53 @@ void readText(SelectionSource& source, const QByteArray& bytes) {
     }
 }
 
-void readPdf(SelectionSource& source, const QByteArray& bytes, const NamingRule& rule,
-             const CancellationCheck& isCancelled, TextRecognizer& recognizer) {
-    const PdfFile file(bytes);
-    if (file.state() != PdfFile::State::open || file.pageCount() < 1) {
-        throw AppFailure(localized("PDFを開けません。パスワードのないPDFを指定してください。"));
-    }
-    if (file.pageCount() > maximumPdfPages) {
-        throw AppFailure(localized("PDFは150ページ以内で指定してください。"));
-    }
-    for (int index = 0; index < file.pageCount(); ++index) {
-        throwIfCancelled(isCancelled);
-        if (!file.hasPage(index)) {
-            throw AppFailure(localized("PDFの{0}ページ目を開けません。", index + 1));
+// Reads each file as its item comes, in the calling thread.
+class InProcessReader : public SelectReader {
+public:
+    InProcessReader(const NamingRule& rule, const CancellationCheck& isCancelled,
+                    TextRecognizer* recognizer)
+        : m_rule(rule), m_isCancelled(isCancelled), m_recognizer(recognizer) {}
+
+    void startPdf(qsizetype position, const QByteArray& bytes, const QString&) override {
+        const PdfFile file(bytes);
+        checkPdfCanBeRead(file);
+        SourceReading& reading = m_readings[position];
+        for (int index = 0; index < file.pageCount(); ++index) {
+            throwIfCancelled(m_isCancelled);
+            const PdfPageReading page =
+                readPdfPageAt(file, index, m_rule, recognizer(), m_isCancelled);
+            reading.records.append(page.records);
+            reading.notices.append(page.notices);
         }
-        // Each page's rendering lives only inside this call.
-        const PdfPageReading reading =
-            readPDFPage(PdfPage{file, index}, index, rule, recognizer, isCancelled);
-        source.records.append(reading.records);
-        source.notices.append(reading.notices);
     }
-    source.notices.append(pdfCaution());
-}
+    void startImage(qsizetype position, const QByteArray& bytes, const QString&) override {
+        m_readings[position].records = readListImage(bytes, m_rule, recognizer(), m_isCancelled);
+    }
+    QHash<qsizetype, SourceReading> finish() override { return m_readings; }
 
-}  // namespace
+private:
+    TextRecognizer& recognizer() {
+        return m_recognizer != nullptr ? *m_recognizer : threadTextRecognizer();
+    }
+    const NamingRule& m_rule;
+    const CancellationCheck& m_isCancelled;
+    TextRecognizer* m_recognizer;
+    QHash<qsizetype, SourceReading> m_readings;
+};
 
-const QSet<QString>& jpegExtensions() {
-    static const QSet<QString> extensions = {QStringLiteral("jpg"), QStringLiteral("jpeg")};
-    return extensions;
-}
-
-ImportResult importItems(const QList<QUrl>& items, const NamingRule& rule, bool jpegFilesAsNames,
-                         const CancellationCheck& isCancelled, TextRecognizer* recognizer) {
+// Everything of the import but the decoding of PDFs and images, which the reader does: the
+// checks, the reads and their limits, folders, text files and dropped JPEG names, in item order.
+void walkItems(const QList<QUrl>& items, bool jpegFilesAsNames, SelectReader& reader,
+               const CancellationCheck& isCancelled, ImportResult& result) {
     if (items.isEmpty() || (items.size() > maximumItems && !jpegFilesAsNames)) {
         throw AppFailure(tooManyItems());
     }
-    ImportResult result;
     qint64 total = 0;
     int counted = 0;
     std::optional<qsizetype> jpegSource;
 
     for (const QUrl& item : items) {
+        reader.advance();
         if (!isLocalFileURL(item)) {
             throw AppFailure(platformWording(PlatformText::fileOnThisComputer));
         }
@@ -226,23 +232,55 @@ ImportResult importItems(const QList<QUrl>& items, const NamingRule& rule, bool 
 
         SelectionSource source;
         source.label = name;
+        const qsizetype position = result.sources.size();
         if (lowered == QStringLiteral("pdf")) {
             source.kind = QStringLiteral("pdf");
-            readPdf(source, bytes, rule, isCancelled,
-                    recognizer != nullptr ? *recognizer : threadTextRecognizer());
+            reader.startPdf(position, bytes, name);
         } else if (isText) {
             source.kind = QStringLiteral("text");
             readText(source, bytes);
         } else {
             source.kind = QStringLiteral("image");
-            const QImage image = loadImage(bytes);
-            source.records = recognizeText(
-                image, 1, rule, recognizer != nullptr ? *recognizer : threadTextRecognizer(),
-                isCancelled);
-            source.notices = {imageCaution()};
+            reader.startImage(position, bytes, name);
         }
         result.attachments.insert(source.id, ImportAttachment{bytes, extension});
         result.sources.append(source);
+    }
+}
+
+}  // namespace
+
+const QSet<QString>& jpegExtensions() {
+    static const QSet<QString> extensions = {QStringLiteral("jpg"), QStringLiteral("jpeg")};
+    return extensions;
+}
+
+ImportResult importItems(const QList<QUrl>& items, const NamingRule& rule, bool jpegFilesAsNames,
+                         const CancellationCheck& isCancelled, TextRecognizer* recognizer) {
+    InProcessReader reader(rule, isCancelled, recognizer);
+    return importItems(items, rule, jpegFilesAsNames, reader, isCancelled);
+}
+
+ImportResult importItems(const QList<QUrl>& items, const NamingRule& rule, bool jpegFilesAsNames,
+                         SelectReader& reader, const CancellationCheck& isCancelled) {
+    ImportResult result;
+    try {
+        walkItems(items, jpegFilesAsNames, reader, isCancelled, result);
+    } catch (...) {
+        // A failure found here waits for the readings of earlier items, which fail first.
+        reader.finish();
+        throw;
+    }
+    const QHash<qsizetype, SourceReading> readings = reader.finish();
+    for (auto reading = readings.begin(); reading != readings.end(); ++reading) {
+        SelectionSource& source = result.sources[reading.key()];
+        source.records = reading->records;
+        if (source.kind == QStringLiteral("pdf")) {
+            source.notices = reading->notices;
+            source.notices.append(pdfCaution());
+        } else {
+            source.notices = {imageCaution()};
+        }
     }
 
     for (SelectionSource& source : result.sources) {

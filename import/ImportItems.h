@@ -9,6 +9,7 @@
 #include <QUrl>
 #include <QUuid>
 
+#include "import/SelectReader.h"
 #include "import/recognition/Cancellation.h"
 #include "import/recognition/TextRecognizer.h"
 #include "records/NameEntry.h"
@@ -59,6 +60,11 @@ const QSet<QString>& jpegExtensions();
 ImportResult importItems(const QList<QUrl>& items, const NamingRule& rule, bool jpegFilesAsNames,
                          const CancellationCheck& isCancelled = {},
                          TextRecognizer* recognizer = nullptr);
+
+// The same with the PDFs and list images read by `reader`, which may read them side by side;
+// the result and the failure reported are the same as reading them one after the other.
+ImportResult importItems(const QList<QUrl>& items, const NamingRule& rule, bool jpegFilesAsNames,
+                         SelectReader& reader, const CancellationCheck& isCancelled = {});
 
 }  // namespace ImportService
 

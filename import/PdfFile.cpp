@@ -13,6 +13,8 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
+#include "import/PdfDraws.h"
+
 namespace korvane {
 
 namespace {
@@ -179,6 +181,7 @@ std::optional<PdfFile::PageStructure> PdfFile::scanPage(int index) const {
                                 pendingForms, seenForms);
             }
         }
+        countPageDraws(page.getObjectHandle(), resources, result.images, entryBudget);
         QPDFObjectHandle mediaBox = page.getMediaBox(false);
         if (mediaBox.isRectangle()) {
             const auto box = mediaBox.getArrayAsRectangle();

@@ -37,8 +37,8 @@ double pageRenderSize(const PdfPage& page) {
         return pdfRenderSize;
     }
     if (structure->images.unsafe) {
-        throw AppFailure(
-            localized("PDF内の画像が大きすぎるか、ページの構造が複雑すぎます。サイズを小さくして取り込んでください。"));
+        throw AppFailure(localized(
+            "PDF内の画像が大きすぎるか、ページの構造が複雑すぎます。サイズを小さくして取り込んでください。"));
     }
     if (!structure->ownXObjects) {
         return pdfRenderSize;
@@ -108,9 +108,9 @@ PdfPageReading readPDFPage(const PdfPage& page, int index, const NamingRule& rul
         }
     }
     if (!ocrKeys.isEmpty() && ocrKeys != pdfKeys) {
-        reading.notices.append(
-            localized("{0}ページ目のPDF文字と画像の読み取りが一致しません。元のPDFで枚数・名前を確認してください。",
-                      pageNumber));
+        reading.notices.append(localized(
+            "{0}ページ目のPDF文字と画像の読み取りが一致しません。元のPDFで枚数・名前を確認してください。",
+            pageNumber));
     }
     return reading;
 }

@@ -1,10 +1,12 @@
 #include "main_window/SheetFactories.h"
 
+#include "main_window/CaptureMarkingSettingsView.h"
 #include "main_window/CapturePlanView.h"
 #include "main_window/CatalogView.h"
 #include "main_window/EditNameSheet.h"
 #include "main_window/ListTitleSheet.h"
-#include "main_window/PlaceholderSheet.h"
+#include "main_window/NamingSettingsView.h"
+#include "main_window/SettingsView.h"
 #include "main_window/SourcesView.h"
 #include "main_window/TextImportSheet.h"
 
@@ -12,11 +14,9 @@ namespace korvane {
 
 namespace {
 
-// Each placeholder takes about the size its sheet will have, so layered sheets look layered.
-SheetFactory placeholderFor(AppSheet sheet, QSize size) {
-    return [sheet, size](const SheetContext& context) {
-        return new PlaceholderSheet(QStringLiteral("sheet.") + textValue(sheet), size, context);
-    };
+template <typename Sheet>
+SheetFactory sheetOf() {
+    return [](const SheetContext& context) { return new Sheet(context); };
 }
 
 }  // namespace
@@ -27,16 +27,16 @@ const QHash<AppSheet, SheetFactory>& sheetFactories() {
          [](const SheetContext& context) { return new TextImportSheet(false, context); }},
         {AppSheet::manual,
          [](const SheetContext& context) { return new TextImportSheet(true, context); }},
-        {AppSheet::edit, [](const SheetContext& context) { return new EditNameSheet(context); }},
+        {AppSheet::edit, sheetOf<EditNameSheet>()},
         {AppSheet::rename,
          [](const SheetContext& context) { return new ListTitleSheet(false, context); }},
         {AppSheet::newList,
          [](const SheetContext& context) { return new ListTitleSheet(true, context); }},
-        {AppSheet::catalog, [](const SheetContext& context) { return new CatalogView(context); }},
-        {AppSheet::sources, [](const SheetContext& context) { return new SourcesView(context); }},
-        {AppSheet::settings, placeholderFor(AppSheet::settings, {790, 700})},
-        {AppSheet::captureSettings, placeholderFor(AppSheet::captureSettings, {560, 480})},
-        {AppSheet::namingSettings, placeholderFor(AppSheet::namingSettings, {640, 480})},
+        {AppSheet::catalog, sheetOf<CatalogView>()},
+        {AppSheet::sources, sheetOf<SourcesView>()},
+        {AppSheet::settings, sheetOf<SettingsView>()},
+        {AppSheet::captureSettings, sheetOf<CaptureMarkingSettingsView>()},
+        {AppSheet::namingSettings, sheetOf<NamingSettingsView>()},
     };
     return factories;
 }

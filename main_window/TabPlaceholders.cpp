@@ -1,45 +1,35 @@
 #include "main_window/TabPlaceholders.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
-
-#include "main_window/kit/KitFonts.h"
+#include "main_window/ClientsView.h"
+#include "main_window/HistoryView.h"
+#include "main_window/ListWorkspace.h"
+#include "main_window/MainView.h"
+#include "main_window/WindowActions.h"
 #include "workspace/WorkspaceStore.h"
 
 namespace korvane {
 
-namespace {
-
-QWidget* placeholder(const QString& name, const QString& heading, QWidget* parent) {
-    auto* pane = new QWidget(parent);
-    pane->setObjectName(name);
-    auto* layout = new QVBoxLayout(pane);
-    layout->setContentsMargins(0, 0, 0, 0);
-    if (!heading.isEmpty()) {
-        auto* label = new QLabel(heading, pane);
-        label->setTextFormat(Qt::PlainText);
-        label->setFont(kitFont(TextStyle::title2, label->font()));
-        layout->addWidget(label);
-    }
-    layout->addStretch(1);
-    return pane;
-}
-
-}  // namespace
-
-QWidget* makeListWorkspace(WorkspaceStore& store, LanguageStore&, const WindowServices&,
+QWidget* makeListWorkspace(WorkspaceStore& store, LanguageStore& language, const WindowServices&,
                            QWidget* parent) {
-    const std::optional<PhotoList> list = store.activeList();
-    // The list's title is data, shown as stored.
-    return placeholder(QStringLiteral("listWorkspace"), list ? list->title : QString(), parent);
+    // The select button triggers the window's action, which holds Ctrl+Return.
+    QAction* select = nullptr;
+    for (QWidget* ancestor = parent; ancestor != nullptr; ancestor = ancestor->parentWidget()) {
+        if (auto* view = qobject_cast<MainView*>(ancestor)) {
+            select = view->windowActions().action(WindowAction::select);
+            break;
+        }
+    }
+    return new ListWorkspace(store, language, select, parent);
 }
 
-QWidget* makeClientsView(WorkspaceStore&, LanguageStore&, const WindowServices&, QWidget* parent) {
-    return placeholder(QStringLiteral("clientsView"), QString(), parent);
+QWidget* makeClientsView(WorkspaceStore& store, LanguageStore& language,
+                         const WindowServices& services, QWidget* parent) {
+    return new ClientsView(store, language, services, parent);
 }
 
-QWidget* makeHistoryView(WorkspaceStore&, LanguageStore&, const WindowServices&, QWidget* parent) {
-    return placeholder(QStringLiteral("historyView"), QString(), parent);
+QWidget* makeHistoryView(WorkspaceStore& store, LanguageStore& language, const WindowServices&,
+                         QWidget* parent) {
+    return new HistoryView(store, language, parent);
 }
 
 }  // namespace korvane

@@ -9,7 +9,7 @@ namespace korvane {
 class LanguageStore;
 class WorkspaceStore;
 
-// The panes of the tabs. Until each is built, it is a placeholder that carries its name.
+// The panes of the tabs, each made anew when its tab is shown.
 QWidget* makeListWorkspace(WorkspaceStore& store, LanguageStore& language,
                            const WindowServices& services, QWidget* parent);
 QWidget* makeClientsView(WorkspaceStore& store, LanguageStore& language,

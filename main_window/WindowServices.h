@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+
+#include <QString>
 
 #include "platform/Desktop.h"
 #include "platform/Panels.h"
@@ -16,6 +19,8 @@ struct WindowServices {
     std::shared_ptr<Pasteboard> pasteboard;
     std::shared_ptr<Desktop> desktop;
     std::shared_ptr<InformationSource> information;
+    // The system's name and version as the settings show it; none: the running system's own.
+    std::function<QString()> operatingSystemText = {};
 };
 
 }  // namespace korvane

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -93,6 +94,80 @@ bool readDigits(const QString& text, qsizetype from, int count, int& out) {
     return true;
 }
 
+// What a document may hold before it is parsed at all: the parser takes some 200 bytes for every
+// array or object whatever its size, so a file of many small nested arrays costs gigabytes. The
+// store's own documents nest 8 deep.
+constexpr int deepestNesting = 64;
+constexpr qint64 mostContainers = 2'000'000;
+constexpr qint64 mostValues = 16'000'000;
+
+// One pass over the bytes, strings and their escapes skipped, refusing a document that nests
+// or holds more than the limits allow, with the offset reached. What is not JSON at all is left
+// to the parser, which says where.
+void checkDocumentShape(const QByteArray& bytes) {
+    bool inObject[deepestNesting + 1] = {};
+    int depth = 0;
+    bool expectingKey = false;
+    qint64 containers = 0;
+    qint64 values = 0;
+    const qsizetype size = bytes.size();
+    const char* data = bytes.constData();
+    const auto refuse = [](qsizetype offset) {
+        throw JsonDecodingError(JsonDecodingError::Kind::notJson, {}, offset);
+    };
+    for (qsizetype i = 0; i < size; ++i) {
+        const char c = data[i];
+        switch (c) {
+            case ' ':
+            case '\t':
+            case '\n':
+            case '\r':
+            case ':':
+                continue;
+            case ',':
+                expectingKey = depth > 0 && inObject[depth];
+                continue;
+            case ']':
+            case '}':
+                depth = depth > 0 ? depth - 1 : 0;
+                expectingKey = false;
+                continue;
+            case '[':
+            case '{':
+                if (++values > mostValues) {
+                    refuse(i);
+                }
+                if (++containers > mostContainers || depth == deepestNesting) {
+                    refuse(i);
+                }
+                inObject[++depth] = c == '{';
+                expectingKey = c == '{';
+                continue;
+            case '"': {
+                if (!expectingKey && ++values > mostValues) {
+                    refuse(i);
+                }
+                expectingKey = false;
+                ++i;
+                while (i < size && data[i] != '"') {
+                    i += data[i] == '\\' ? 2 : 1;
+                }
+                continue;
+            }
+            default:
+                // A number, true, false or null: one value, however long its run.
+                if (++values > mostValues) {
+                    refuse(i);
+                }
+                expectingKey = false;
+                while (i + 1 < size && std::strchr(",]}: \t\n\r\"", data[i + 1]) == nullptr) {
+                    ++i;
+                }
+                continue;
+        }
+    }
+}
+
 }  // namespace
 
 void failWrongValue() {
@@ -103,12 +178,18 @@ QByteArray encodeDocument(const QJsonObject& object) {
     return QJsonDocument(object).toJson(QJsonDocument::Indented);
 }
 
-QJsonObject decodeDocument(const QByteArray& bytes) {
+QJsonDocument parseDocument(const QByteArray& bytes) {
+    checkDocumentShape(bytes);
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError) {
         throw JsonDecodingError(JsonDecodingError::Kind::notJson, {}, error.offset);
     }
+    return document;
+}
+
+QJsonObject decodeDocument(const QByteArray& bytes) {
+    const QJsonDocument document = parseDocument(bytes);
     if (!document.isObject()) {
         throw JsonDecodingError(JsonDecodingError::Kind::notJson);
     }

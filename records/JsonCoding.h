@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
@@ -78,8 +79,12 @@ namespace json {
 
 // The store's encoder: indented, keys sorted (QJsonObject keeps them sorted).
 QByteArray encodeDocument(const QJsonObject& object);
-// The bytes must be one JSON object; anything else throws JsonDecodingError(notJson).
+// The bytes must be one JSON object; anything else throws JsonDecodingError(notJson). A document
+// nested more than 64 deep, or holding more than 2,000,000 arrays and objects or 16,000,000
+// values, is refused the same way before it is parsed.
 QJsonObject decodeDocument(const QByteArray& bytes);
+// The same checks and parse for a document of any kind at the top.
+QJsonDocument parseDocument(const QByteArray& bytes);
 
 // ---- Text forms
 

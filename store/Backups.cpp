@@ -119,7 +119,16 @@ Database Repository::restoreBackup(const QByteArray& backup, const Database& cur
     writeAtomically(m_root + QStringLiteral("/before-restore-") +
                         json::uuidText(QUuid::createUuid()) + QStringLiteral(".vastrelbackup"),
                     before);
-    save(restored);
+    if (m_loadFailed) {
+        // The file the load could not read is not this process's to compare against; kept
+        // aside, it is replaced, and "lists.previous.json" stays as it was.
+        const QByteArray encoded = encodedForSaving(restored);
+        keepUnreadableCopy();
+        writeDatabaseFile(encoded);
+        m_loadFailed = false;
+    } else {
+        save(restored);
+    }
     return restored;
 }
 

@@ -115,18 +115,14 @@ public:
         const QString folderPath = m_folder.toLocalFile();
         const QByteArray bytes = storefiles::readNoFollow(
             folderPath + QStringLiteral("/案件と設定.json"), dataFileLimit);
-        QJsonParseError parseError{};
-        const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
-        if (parseError.error != QJsonParseError::NoError) {
-            throw JsonDecodingError(JsonDecodingError::Kind::notJson, {}, parseError.offset);
-        }
+        const QJsonDocument document = json::parseDocument(bytes);
         const QJsonObject top = document.object();
         const QJsonValue schema = top.value(QLatin1StringView("schema"));
         if (!document.isObject() || !schema.isDouble() || schema.toDouble() != 1.0 ||
             !isArrayOfObjects(top.value(QLatin1StringView("projects"))) ||
             !isArrayOfObjects(top.value(QLatin1StringView("clients")))) {
-            throw AppFailure(
-                localized("以前のZorekのデータフォルダを選んでください。「案件と設定.json」が必要です。"));
+            throw AppFailure(localized(
+                "以前のZorekのデータフォルダを選んでください。「案件と設定.json」が必要です。"));
         }
         m_resolvedFolder = storefiles::resolvedPath(folderPath);
         for (const QJsonValue& client : top.value(QLatin1StringView("clients")).toArray()) {
@@ -254,8 +250,8 @@ private:
                             resolved.startsWith(m_resolvedFolder + QLatin1Char('/')) &&
                             storefiles::entryExists(resolved);
         if (!inside) {
-            source.notices.append(
-                localized("以前取り込んだファイルをコピーできませんでした。保存した名前・本文は保持しています。"));
+            source.notices.append(localized(
+                "以前取り込んだファイルをコピーできませんでした。保存した名前・本文は保持しています。"));
             m_result.warnings.append(
                 localized("{0}：取り込み元のファイルを確認してください。", title));
             return;

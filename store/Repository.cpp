@@ -99,6 +99,7 @@ Database Repository::decodeDatabase(const QByteArray& bytes) const {
 }
 
 Database Repository::load() {
+    m_loadFailed = true;
     if (!storefiles::entryExists(m_databaseURL)) {
         // Without "lists.json" but with a previous generation this is a lost file, not a
         // first start: saving a default here would push the only good copy out at the next save.
@@ -108,21 +109,28 @@ Database Repository::load() {
         }
         const Database database = Database::init();
         save(database);
+        m_loadFailed = false;
         return database;
     }
     const QByteArray bytes = storefiles::readNoFollow(m_databaseURL, databaseByteLimit);
     const Database database = decodeDatabase(bytes);
     m_lastSaved = bytes;
+    m_loadFailed = false;
     return database;
 }
 
-void Repository::save(const Database& database) {
+QByteArray Repository::encodedForSaving(const Database& database) const {
     database.validated();
-    const QByteArray encoded = makeEncoder().encode(database.toJson());
+    QByteArray encoded = makeEncoder().encode(database.toJson());
     if (encoded.size() > databaseByteLimit) {
         throw AppFailure(localized(
             "保存データが64MBを超えるため、今回の変更は保存しませんでした。バックアップを残して保存データを確認してください。"));
     }
+    return encoded;
+}
+
+void Repository::save(const Database& database) {
+    const QByteArray encoded = encodedForSaving(database);
     if (storefiles::entryExists(m_databaseURL)) {
         const QByteArray current = storefiles::readNoFollow(m_databaseURL, databaseByteLimit);
         if (!m_lastSaved || current != *m_lastSaved) {
@@ -153,13 +161,18 @@ void Repository::writeDatabaseFile(const QByteArray& bytes) {
 Database Repository::restorePrevious() {
     const QByteArray bytes = storefiles::readNoFollow(previousURL(), databaseByteLimit);
     const Database database = decodeDatabase(bytes);
+    keepUnreadableCopy();
+    writeDatabaseFile(bytes);
+    m_loadFailed = false;
+    return database;
+}
+
+void Repository::keepUnreadableCopy() {
     if (storefiles::entryExists(m_databaseURL)) {
         storefiles::copyEntryWithoutFollowing(
             m_databaseURL,
             m_root + QStringLiteral("/unreadable-") + upperUuidText() + QStringLiteral(".json"));
     }
-    writeDatabaseFile(bytes);
-    return database;
 }
 
 QString Repository::storeAttachment(const QByteArray& bytes, const QString& extension) {

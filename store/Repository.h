@@ -47,7 +47,8 @@ public:
     // The bytes of a backup file of the database with every stored file its sources refer to.
     QByteArray exportBackup(const Database& database) const;
     // Checks a backup whole, stores its files under new names, keeps a backup of `current` and
-    // saves the restored database, which it returns.
+    // saves the restored database, which it returns. After a failed load the unreadable
+    // "lists.json" is first kept under a new name, so a backup can always bring the store back.
     Database restoreBackup(const QByteArray& backup, const Database& current);
     // Every check of a restore, with nothing written: the envelope with its validated database,
     // or the failure the restore would stop with.
@@ -72,11 +73,17 @@ private:
     QString previousURL() const;
     void writeAtomically(const QString& path, const QByteArray& bytes) const;
     Database decodeDatabase(const QByteArray& bytes) const;
+    // The bytes a save writes: validated, encoded, within the size limit.
+    QByteArray encodedForSaving(const Database& database) const;
+    // Keeps the current "lists.json" under a fresh "unreadable-" name, when there is one.
+    void keepUnreadableCopy();
     void writeDatabaseFile(const QByteArray& bytes);
 
     QString m_root;
     QString m_databaseURL;
     std::optional<QByteArray> m_lastSaved;
+    // The last load threw, and nothing has been put in place of what it could not read.
+    bool m_loadFailed = false;
     FileOperations* m_operations;
 };
 

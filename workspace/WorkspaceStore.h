@@ -95,6 +95,15 @@ public:
 
     bool persistsEditorChoice() const { return m_persistsEditorChoice; }
     bool hasRepository() const { return m_repository != nullptr; }
+
+    // ---- What the settings show, read anew on every call
+
+    // The repository's folder; none when the store has no repository.
+    std::optional<QString> storeFolder() const;
+    // The editor application's version text, found through the store's own locator.
+    std::optional<QString> installedVersion(PhotoEditor editor) const;
+    // Where the Lightroom Classic plug-in was saved last, as one line for the photographer.
+    QString lightroomPluginLocationText() const;
     // The moment by the store's clock, for what the window shows as today.
     QDateTime now() const;
     // Where a stored file of a source lies; none without a repository or for a name the

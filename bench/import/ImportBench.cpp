@@ -2,10 +2,18 @@
 // and a 20-page scan of the same pages (each page one 200 dpi image) and prints the time per
 // page; then the floor, each page rendered as the import renders it plus one sparse-text pass of
 // the engine over it; then the scanned PDF's ratio (import / floor), and last `ratio: X` for the
-// typed PDF, both in processor time.
+// typed PDF, both in processor time. The typed PDF is also imported through the pool of reader
+// processes, as the application imports it, which prints the machine's cores, `parallel speedup:
+// X` (the import in this process divided by the pool's, in wall-clock time) and the peak memory
+// of this process and of the largest reader.
 
+#include <atomic>
 #include <cstdio>
 #include <ctime>
+#include <thread>
+
+#include <sys/resource.h>
+#include <unistd.h>
 #include <random>
 
 #include <benchmark/benchmark.h>
@@ -23,6 +31,7 @@
 #include "import/ImportItems.h"
 #include "import/PdfFile.h"
 #include "import/PdfPages.h"
+#include "import/ReaderImport.h"
 #include "import/recognition/TesseractRecognizer.h"
 #include "tests/support/documents/TypedPdf.h"
 
@@ -108,6 +117,59 @@ Cost importCost(const QString& path, int pages) {
     });
 }
 
+// Per page, importing the PDF through the pool of reader processes.
+Cost pooledCost(const QString& path, int pages) {
+    ImportService::ReaderSettings settings;
+    settings.readerPath = QStringLiteral(KORVANE_READER_PATH);
+    return measure(pages, [&] {
+        const ImportResult result = ImportService::importItemsInReaders(
+            {QUrl::fromLocalFile(path)}, NamingRule{}, false, settings);
+        std::printf("  %lld names, %lld notices\n", static_cast<long long>(result.entries.size()),
+                    static_cast<long long>(result.sources.front().notices.size()));
+    });
+}
+
+double peakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+// The highest peak resident size of this process's children while `work` runs, sampled every
+// 50 ms. A child's own rusage would also count the parent's pages it held between fork and exec.
+template <typename Work>
+double largestChildPeakMegabytes(Work&& work) {
+    std::atomic<bool> done{false};
+    std::atomic<long long> largest{0};
+    std::thread sampler([&] {
+        while (!done) {
+            for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+                QFile status(QStringLiteral("/proc/%1/status").arg(entry));
+                if (!status.open(QIODevice::ReadOnly)) {
+                    continue;
+                }
+                long long parent = -1;
+                long long peak = 0;
+                for (const QByteArray& line : status.readAll().split('\n')) {
+                    if (line.startsWith("PPid:")) {
+                        parent = line.simplified().split(' ').value(1).toLongLong();
+                    } else if (line.startsWith("VmHWM:")) {
+                        peak = line.simplified().split(' ').value(1).toLongLong();
+                    }
+                }
+                if (parent == getpid() && peak > largest) {
+                    largest = peak;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    });
+    work();
+    done = true;
+    sampler.join();
+    return static_cast<double>(largest) / 1024.0;
+}
+
 // Per page, rendering each page as the import does and one sparse-text pass on it.
 Cost floorCost(const QByteArray& bytes, int pages) {
     return measure(pages, [&] {
@@ -171,6 +233,17 @@ int main(int argc, char** argv) {
                 scannedImport.processor / scannedFloor.processor,
                 scannedImport.wall / scannedFloor.wall);
     std::printf("typed ratio, wall clock: %.2f\n", typedImport.wall / typedFloor.wall);
+    std::printf("typed PDF through %d reader processes:\n",
+                ImportService::readerCountForThisMachine());
+    Cost typedPooled;
+    const double largestReader =
+        largestChildPeakMegabytes([&] { typedPooled = pooledCost(typedPath, typedPages); });
+    report("pooled:", typedPooled);
+    std::printf("cores: %u logical, %d physical\n", std::thread::hardware_concurrency(),
+                ImportService::physicalCoreCount());
+    std::printf("peak memory: %.0f MB this process, %.0f MB the largest reader\n", peakMegabytes(),
+                largestReader);
+    std::printf("parallel speedup: %.2f\n", typedImport.wall / typedPooled.wall);
     std::printf("ratio: %.2f\n", typedImport.processor / typedFloor.processor);
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "main_window/kit/ElidingLabel.h"
 
 #include <QPainter>
+#include <QtMath>
 
 namespace korvane {
 
@@ -40,8 +41,10 @@ QString ElidingLabel::shownText() const {
 
 QSize ElidingLabel::sizeHint() const {
     const QFontMetrics metrics = fontMetrics();
-    return {metrics.horizontalAdvance(oneLine(m_text)) + frameWidth() * 2,
-            metrics.height() + frameWidth() * 2};
+    // Rounded up: the whole-pixel advance can fall short of the laid-out text by a fraction,
+    // and then the text is cut although its full width was asked for.
+    const int width = qCeil(QFontMetricsF(font()).horizontalAdvance(oneLine(m_text))) + 1;
+    return {width + frameWidth() * 2, metrics.height() + frameWidth() * 2};
 }
 
 QSize ElidingLabel::minimumSizeHint() const {

@@ -10,6 +10,7 @@
 #include "records/AppFailure.h"
 #include "records/Localization.h"
 #include "records/PlatformWording.h"
+#include "tests/import/ImportTestFiles.h"
 #include "tests/import/PdfFixtures.h"
 #include "tests/support/TestFolders.h"
 #include "tests/support/documents/TypedPdf.h"
@@ -26,7 +27,7 @@ QUrl fileUrl(const QString& path) {
 }
 
 QUrl writeFile(const QString& name, const QByteArray& bytes) {
-    return fileUrl(writeTestFile(name, bytes));
+    return test::writeFileUrl(name, bytes);
 }
 
 QByteArray png(const QImage& image) {
@@ -54,14 +55,8 @@ QStringList recordTexts(const SelectionSource& source) {
     return list;
 }
 
-// The failure's message, or "" when the import succeeds.
 QString failureOf(const std::function<void()>& run) {
-    try {
-        run();
-    } catch (const AppFailure& failure) {
-        return failure.message();
-    }
-    return {};
+    return test::importFailureOf(run);
 }
 
 QString noNames() {

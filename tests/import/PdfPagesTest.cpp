@@ -231,9 +231,11 @@ TEST(ReadPdfPage, ReconcilesPageTextWithRecognition) {
         EXPECT_EQ(kept, c.expectRecognisedLinesKept ? c.recognised : QStringList()) << c.name;
         EXPECT_EQ(reading.notices.size(), c.expectNotice ? 1 : 0) << c.name;
         if (c.expectNotice) {
-            EXPECT_EQ(reading.notices.front(),
-                      localized("{0}ページ目のPDF文字と画像の読み取りが一致しません。元のPDFで枚数・名前を確認してください。",
-                                1));
+            EXPECT_EQ(
+                reading.notices.front(),
+                localized(
+                    "{0}ページ目のPDF文字と画像の読み取りが一致しません。元のPDFで枚数・名前を確認してください。",
+                    1));
         }
         // Page-text records come first.
         ASSERT_FALSE(reading.records.isEmpty());

@@ -169,7 +169,9 @@ TEST_F(BackupsTest, ExportRefusesMoreThan350MBOfFiles) {
         QStringLiteral("バックアップが350MBを超えます。取り込んだファイルを整理してください。"));
 }
 
-TEST_F(BackupsTest, RestoreAfterAFailedLoadStopsAtItsSave) {
+// With "lists.json" and its previous generation both unreadable, only a backup can bring the
+// store back; what could not be read is kept, byte for byte.
+TEST_F(BackupsTest, RestoreAfterAFailedLoadKeepsTheUnreadableFileAside) {
     Database good;
     {
         Repository repository(storeRoot());
@@ -177,17 +179,40 @@ TEST_F(BackupsTest, RestoreAfterAFailedLoadStopsAtItsSave) {
         good = withStoredFiles(repository, {"one"});
         repository.save(good);
     }
-    QFile::remove(storeRoot() + QStringLiteral("/lists.json"));
     test::putFile(storeRoot() + QStringLiteral("/lists.json"), "not json");
+    test::putFile(storeRoot() + QStringLiteral("/lists.previous.json"), "{\"schema\": 1");
     Repository repository(storeRoot());
     EXPECT_THROW(repository.load(), std::exception);
+    EXPECT_THROW(repository.restorePrevious(), std::exception);
     const QByteArray backup = repository.exportBackup(good);
-    const int storedBefore = QDir(sourcesPath()).entryList(QDir::Files).size();
-    EXPECT_EQ(failureOf([&] { repository.restoreBackup(backup, good); }),
-              test::externalChangeMessage);
-    EXPECT_EQ(test::fileBytes(storeRoot() + QStringLiteral("/lists.json")), QByteArray("not json"));
-    EXPECT_EQ(QDir(sourcesPath()).entryList(QDir::Files).size(), storedBefore + 1);
+
+    const Database restored = repository.restoreBackup(backup, Database::init());
+    EXPECT_EQ(restored.lists.size(), good.lists.size());
+    const QStringList copies =
+        test::entriesStartingWith(storeRoot(), QStringLiteral("unreadable-"));
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(test::fileBytes(storeRoot() + QLatin1Char('/') + copies[0]), QByteArray("not json"));
+    EXPECT_EQ(test::fileBytes(storeRoot() + QStringLiteral("/lists.json")),
+              Repository::makeEncoder().encode(restored.toJson()));
+    EXPECT_EQ(test::fileBytes(storeRoot() + QStringLiteral("/lists.previous.json")),
+              QByteArray("{\"schema\": 1"));
     EXPECT_EQ(test::entriesStartingWith(storeRoot(), QStringLiteral("before-restore-")).size(), 1);
+    // The store is its own again: the next save keeps the restored data as its previous one.
+    EXPECT_EQ(failureOf([&] { repository.save(samples::database(1, 1, 2)); }), QString());
+    EXPECT_EQ(test::entriesStartingWith(storeRoot(), QStringLiteral("unreadable-")).size(), 1);
+}
+
+// Only a failed load lets a restore replace a file it never read.
+TEST_F(BackupsTest, RestoreOverAnOutsideChangeIsStillRefused) {
+    Repository repository(storeRoot());
+    const Database current = repository.load();
+    test::putFile(storeRoot() + QStringLiteral("/lists.json"), "changed elsewhere");
+    const QByteArray backup = repository.exportBackup(samples::database(1, 1, 2));
+    EXPECT_EQ(failureOf([&] { repository.restoreBackup(backup, current); }),
+              test::externalChangeMessage);
+    EXPECT_EQ(test::fileBytes(storeRoot() + QStringLiteral("/lists.json")),
+              QByteArray("changed elsewhere"));
+    EXPECT_TRUE(test::entriesStartingWith(storeRoot(), QStringLiteral("unreadable-")).isEmpty());
 }
 
 TEST_F(BackupsTest, CurrentDataThatCannotBeExportedStopsTheRestore) {

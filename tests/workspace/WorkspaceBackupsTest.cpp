@@ -105,7 +105,7 @@ TEST_F(Backups, aBadBackupIsRefusedWithItsOwnMessage) {
     EXPECT_TRUE(store().status().isEmpty());
 }
 
-TEST_F(Backups, afterAFailedLoadNoBackupIsWrittenAndOnlyThePreviousSaveRecovers) {
+TEST_F(Backups, afterAFailedLoadNoBackupIsWrittenAndThePreviousSaveRecovers) {
     ASSERT_TRUE(store().createList(QStringLiteral("kept"), std::nullopt));
     const Database good = store().db();
     ASSERT_TRUE(store().createList(QStringLiteral("last"), std::nullopt));
@@ -123,14 +123,6 @@ TEST_F(Backups, afterAFailedLoadNoBackupIsWrittenAndOnlyThePreviousSaveRecovers)
     EXPECT_EQ(error(), guardText);
     EXPECT_TRUE(harness.panels->savePanels().size() == 1);
 
-    // The store never read the file it would replace, so the restore stops at its last save.
-    harness.panels->expectOpenPanel(
-        QList<QUrl>{QUrl::fromLocalFile(testPath(QStringLiteral("ok.vastrelbackup")))});
-    harness.panels->expectAlert(Panels::firstButtonResponse);
-    store().restoreBackup();
-    EXPECT_EQ(error(), externalChangeText);
-    EXPECT_TRUE(store().storageFailed());
-
     store().restorePreviousSave();
     EXPECT_FALSE(store().storageFailed());
     EXPECT_FALSE(store().error().has_value());
@@ -138,6 +130,38 @@ TEST_F(Backups, afterAFailedLoadNoBackupIsWrittenAndOnlyThePreviousSaveRecovers)
               QStringLiteral(
                   "前回の保存から復元しました。読めなかったデータも別の名前で保持しています。"));
     EXPECT_EQ(store().db(), good);
+    ASSERT_TRUE(store().createList(QStringLiteral("again"), std::nullopt));
+}
+
+TEST_F(Backups, whenNeitherSaveCanBeReadABackupBringsTheStoreBack) {
+    ASSERT_TRUE(store().createList(QStringLiteral("kept"), std::nullopt));
+    const Database good = store().db();
+    const QString backup = testPath(QStringLiteral("ok.vastrelbackup"));
+    harness.panels->expectSavePanel(QUrl::fromLocalFile(backup));
+    store().exportBackup();
+    ASSERT_FALSE(store().error().has_value());
+    writeTestFile(QStringLiteral("store/lists.json"), "{");
+    writeTestFile(QStringLiteral("store/lists.previous.json"), "[");
+    harness.makeStore();
+    ASSERT_TRUE(store().storageFailed());
+    store().restorePreviousSave();
+    ASSERT_TRUE(store().storageFailed());
+
+    store().setError(std::nullopt);
+    harness.panels->expectOpenPanel(QList<QUrl>{QUrl::fromLocalFile(backup)});
+    harness.panels->expectAlert(Panels::firstButtonResponse);
+    store().restoreBackup();
+
+    ASSERT_FALSE(store().error().has_value()) << error().toStdString();
+    EXPECT_FALSE(store().storageFailed());
+    EXPECT_EQ(store().db(), good);
+    EXPECT_EQ(StoreHarness::readDatabase(), good);
+    const QStringList copies = QDir(StoreHarness::storeRoot())
+                                   .entryList({QStringLiteral("unreadable-*.json")}, QDir::Files);
+    ASSERT_EQ(copies.size(), 1);
+    QFile copy(StoreHarness::storeRoot() + QLatin1Char('/') + copies.first());
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), QByteArray("{"));
     ASSERT_TRUE(store().createList(QStringLiteral("again"), std::nullopt));
 }
 

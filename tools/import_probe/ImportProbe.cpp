@@ -2,7 +2,10 @@
 // the name, a tab, "review" or "sure", a tab, the page.
 //
 //   import_probe --profile date|camera|custom|extensionOnly [--templates T] [--case-sensitive]
-//                [--dropped] FILE-OR-FOLDER...
+//                [--dropped] [--in-process] FILE-OR-FOLDER...
+//
+// PDFs and images are read in reader processes, as the application reads them; --in-process
+// reads them in this process instead, for comparison.
 
 #include <cstdio>
 
@@ -11,6 +14,7 @@
 #include <QGuiApplication>
 
 #include "import/ImportItems.h"
+#include "import/ReaderImport.h"
 #include "import/recognition/TextRecognizer.h"
 #include "platform/SystemError.h"
 #include "records/AppFailure.h"
@@ -42,7 +46,9 @@ int main(int argc, char** argv) {
     const QCommandLineOption caseOption("case-sensitive", "Compare names with their letter case.");
     const QCommandLineOption droppedOption(
         "dropped", "Import as dropped items: JPEG files give their names instead of being read.");
-    parser.addOptions({profileOption, templatesOption, caseOption, droppedOption});
+    const QCommandLineOption inProcessOption(
+        "in-process", "Read PDFs and images in this process instead of in reader processes.");
+    parser.addOptions({profileOption, templatesOption, caseOption, droppedOption, inProcessOption});
     parser.addPositionalArgument("items", "Files or folders to import.", "FILE-OR-FOLDER...");
     parser.process(application);
 
@@ -63,8 +69,13 @@ int main(int argc, char** argv) {
         items.append(QUrl::fromLocalFile(QFileInfo(argument).absoluteFilePath()));
     }
     try {
+        ImportService::ReaderSettings readers;
+        readers.readerPath = QStringLiteral(KORVANE_READER_PATH);
+        const bool dropped = parser.isSet(droppedOption);
         const ImportResult result =
-            ImportService::importItems(items, rule, parser.isSet(droppedOption));
+            parser.isSet(inProcessOption)
+                ? ImportService::importItems(items, rule, dropped)
+                : ImportService::importItemsInReaders(items, rule, dropped, readers);
         for (const NameEntry& entry : result.entries) {
             printLine(stdout, QStringLiteral("%1\t%2\t%3")
                                   .arg(entry.name, entry.needsReview ? "review" : "sure")

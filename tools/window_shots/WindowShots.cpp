@@ -11,20 +11,27 @@
 #include <memory>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QStyleFactory>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include "app/ApplicationStart.h"
 #include "app/MainWindow.h"
 #include "main_window/MainView.h"
 #include "platform/Preferences.h"
+#include "records/LanguageStore.h"
 #include "records/Localization.h"
 #include "tools/window_shots/KitPage.h"
+#include "tools/window_shots/ListTabShots.h"
 #include "tools/window_shots/SheetShots.h"
 #include "tools/window_shots/ShotServices.h"
 #include "workspace/WorkspaceStore.h"
@@ -63,6 +70,20 @@ CapturePlan waitingPlan(const WorkspaceStore& store) {
     }
     plan.names = {QStringLiteral("_1115_0012"), QStringLiteral("_1115_0020")};
     return plan;
+}
+
+// The shown widget of that name, for states that a click of the user makes.
+template <typename T>
+T* shown(MainView& view, const char* name) {
+    QApplication::processEvents();
+    return view.findChild<T*>(QString::fromLatin1(name));
+}
+
+void chooseCustomProfile(MainView& view) {
+    if (auto* picker = shown<QComboBox>(view, "namingProfile")) {
+        picker->setCurrentIndex(1);
+        emit picker->activated(1);
+    }
 }
 
 const QList<State>& states() {
@@ -118,6 +139,105 @@ const QList<State>& states() {
              store.setSheet(AppSheet::settings);
              store.setCapturePlan(waitingPlan(store));
          }},
+        {"clients",
+         {},
+         [](WorkspaceStore& store, MainView&) {
+             Client client;
+             client.name = QStringLiteral("山田写真館");
+             client.returnFormat = ReturnFormat::document;
+             store.saveClient(client);
+             store.setTab(MainTab::clients);
+         }},
+        {"clients-empty",
+         {},
+         [](WorkspaceStore& store, MainView&) {
+             store.deleteClient(store.db().clients.first().id);
+             store.setStatus(QString());
+             store.setTab(MainTab::clients);
+         }},
+        {"clients-after-delete",
+         {},
+         [](WorkspaceStore& store, MainView& view) {
+             Client client;
+             client.name = QStringLiteral("山田写真館");
+             store.saveClient(client);
+             store.setTab(MainTab::clients);
+             store.deleteClient(client.id);
+             if (auto* add = shown<QToolButton>(view, "addClientButton")) {
+                 add->click();
+             }
+         }},
+        {"naming-date",
+         {},
+         [](WorkspaceStore& store, MainView&) { store.setSheet(AppSheet::namingSettings); }},
+        {"naming-custom-message",
+         {},
+         [](WorkspaceStore& store, MainView& view) {
+             store.setSheet(AppSheet::namingSettings);
+             chooseCustomProfile(view);
+             if (auto* field = shown<QLineEdit>(view, "namingFormat")) {
+                 field->setText(QStringLiteral("IMG"));
+                 emit field->textEdited(field->text());
+             }
+             if (auto* save = shown<QPushButton>(view, "saveButton")) {
+                 save->click();
+             }
+         }},
+        {"settings-capture-one",
+         {},
+         [](WorkspaceStore& store, MainView&) { store.setSheet(AppSheet::settings); }},
+        {"settings-lightroom",
+         {},
+         [](WorkspaceStore& store, MainView&) {
+             store.setEditor(PhotoEditor::lightroomClassic);
+             store.setSheet(AppSheet::settings);
+         }},
+        {"settings-storage-failed",
+         [](const QString& root) { writeFile(root + QStringLiteral("/lists.json"), "{"); },
+         [](WorkspaceStore& store, MainView&) {
+             store.setError(std::nullopt);
+             store.setSheet(AppSheet::settings);
+         }},
+        {"settings-busy",
+         {},
+         [](WorkspaceStore& store, MainView&) {
+             seed(store);
+             store.importFiles({QUrl::fromLocalFile(QDir::tempPath())}, false);
+             store.setSheet(AppSheet::settings);
+         }},
+        {"privacy-over-settings",
+         {},
+         [](WorkspaceStore& store, MainView& view) {
+             store.setSheet(AppSheet::settings);
+             if (auto* privacy = shown<QPushButton>(view, "privacyButton")) {
+                 privacy->click();
+             }
+         }},
+        {"marking-manual",
+         {},
+         [](WorkspaceStore& store, MainView&) { store.setSheet(AppSheet::captureSettings); }},
+        {"marking-automatic",
+         {},
+         [](WorkspaceStore& store, MainView& view) {
+             store.setSheet(AppSheet::captureSettings);
+             if (auto* automatic = shown<QRadioButton>(view, "automaticMarking")) {
+                 automatic->click();
+             }
+         }},
+        {"marking-lightroom",
+         {},
+         [](WorkspaceStore& store, MainView& view) {
+             store.setEditor(PhotoEditor::lightroomClassic);
+             store.setSheet(AppSheet::captureSettings);
+             if (auto* automatic = shown<QRadioButton>(view, "automaticMarking")) {
+                 automatic->click();
+             }
+         }},
+        {"list-names", {}, shots::arrangeListWithNames},
+        {"review-banner", {}, shots::arrangeReviewBanner},
+        {"undo-bar", shots::prepareUndoBar, shots::arrangeUndoBar},
+        {"history-item", {}, shots::arrangeHistoryItem},
+        {"intake-drag", {}, shots::arrangeIntakeDrag},
     };
     static const QList<State> withSheets = [] {
         QList<State> states = all;

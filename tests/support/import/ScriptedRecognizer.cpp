@@ -25,6 +25,15 @@ TextObservation observation(double x, double y, double width, double height, con
     return result;
 }
 
+std::vector<TextObservation> observationsOfLines(const QStringList& lines) {
+    std::vector<TextObservation> observations;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        observations.push_back(
+            observation(0.1, 0.9 - 0.05 * static_cast<double>(i), 0.5, 0.03, lines.at(i)));
+    }
+    return observations;
+}
+
 TextObservation observationWithoutText(double x, double y, double width, double height) {
     TextObservation result;
     result.boundingBox = QRectF(x, y, width, height);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <QSize>
+#include <QStringList>
 
 #include "import/recognition/TextRecognizer.h"
 
@@ -41,6 +42,8 @@ private:
 // One observation: a normalised box (origin lower left) and its best text and confidence.
 TextObservation observation(double x, double y, double width, double height, const QString& text,
                             float confidence = 0.9F);
+// One observation per line, from the top of the image down, each on a row of its own.
+std::vector<TextObservation> observationsOfLines(const QStringList& lines);
 // An observation the engine found no candidate for.
 TextObservation observationWithoutText(double x, double y, double width, double height);
 

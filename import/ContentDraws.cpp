@@ -1,0 +1,189 @@
+#include "import/ContentDraws.h"
+
+namespace korvane {
+
+namespace {
+
+// Longer names than this resolve to nothing a renderer would draw; keeping them short keeps a
+// hostile stream from growing the token without end.
+constexpr size_t longestToken = 256;
+
+bool isWhiteSpace(unsigned char c) {
+    return c == 0 || c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ';
+}
+
+bool isDelimiter(unsigned char c) {
+    return c == '(' || c == ')' || c == '<' || c == '>' || c == '[' || c == ']' || c == '{' ||
+           c == '}' || c == '/' || c == '%';
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+void append(std::string& token, char c) {
+    if (token.size() < longestToken) {
+        token.push_back(c);
+    }
+}
+
+}  // namespace
+
+bool ContentDraws::feed(const unsigned char* bytes, size_t size) {
+    for (size_t i = 0; i < size && !m_stopped; ++i) {
+        if (!step(bytes[i])) {
+            m_stopped = true;
+        }
+    }
+    return !m_stopped;
+}
+
+bool ContentDraws::finish() {
+    if (!m_stopped && (m_state == State::name || m_state == State::word)) {
+        m_stopped = !endToken();
+    }
+    return !m_stopped;
+}
+
+// A name or a word has ended.
+bool ContentDraws::endToken() {
+    const bool wasName = m_state == State::name || m_state == State::nameEscape;
+    m_state = State::between;
+    if (wasName) {
+        m_lastName = m_token;
+        m_lastWasName = true;
+        m_token.clear();
+        return true;
+    }
+    const bool draws = m_token == "Do" && m_lastWasName;
+    const bool inlineData = m_token == "ID";
+    m_lastWasName = false;
+    m_token.clear();
+    if (inlineData) {
+        m_state = State::inlineData;
+        m_inlineMatch = 0;
+        return true;
+    }
+    return !draws || m_onDraw(m_lastName);
+}
+
+bool ContentDraws::step(unsigned char c) {
+    switch (m_state) {
+        case State::name:
+            if (c == '#') {
+                m_state = State::nameEscape;
+                m_escape.clear();
+                return true;
+            }
+            [[fallthrough]];
+        case State::word:
+            if (isWhiteSpace(c) || isDelimiter(c)) {
+                return endToken() && step(c);
+            }
+            append(m_token, static_cast<char>(c));
+            return true;
+        case State::nameEscape:
+            m_escape.push_back(static_cast<char>(c));
+            if (m_escape.size() == 2) {
+                const int high = hexValue(m_escape[0]);
+                const int low = hexValue(m_escape[1]);
+                if (high >= 0 && low >= 0) {
+                    append(m_token, static_cast<char>(high * 16 + low));
+                } else {
+                    append(m_token, '#');
+                    append(m_token, m_escape[0]);
+                    append(m_token, m_escape[1]);
+                }
+                m_state = State::name;
+            }
+            return true;
+        case State::string:
+            if (c == '\\') {
+                m_state = State::stringEscape;
+            } else if (c == '(') {
+                ++m_stringDepth;
+            } else if (c == ')' && --m_stringDepth == 0) {
+                m_state = State::between;
+            }
+            return true;
+        case State::stringEscape:
+            m_state = State::string;
+            return true;
+        case State::hexOrDictionary:
+            // "<<" opens a dictionary, whose contents are ordinary tokens; "<" a hex string.
+            m_state = c == '<' || c == '>' ? State::between : State::hexString;
+            return true;
+        case State::hexString:
+            if (c == '>') {
+                m_state = State::between;
+            }
+            return true;
+        case State::comment:
+            if (c == '\r' || c == '\n') {
+                m_state = State::between;
+            }
+            return true;
+        case State::inlineData:
+            // The data ends at white space, "EI", and white space or a delimiter.
+            if (m_inlineMatch == 0) {
+                m_inlineMatch = isWhiteSpace(c) ? 1 : 0;
+            } else if (m_inlineMatch == 1) {
+                m_inlineMatch = c == 'E' ? 2 : isWhiteSpace(c) ? 1 : 0;
+            } else if (m_inlineMatch == 2) {
+                m_inlineMatch = c == 'I' ? 3 : isWhiteSpace(c) ? 1 : 0;
+            } else if (isWhiteSpace(c) || isDelimiter(c)) {
+                m_state = State::between;
+                m_lastWasName = false;
+                return step(c);
+            } else {
+                m_inlineMatch = 0;
+            }
+            return true;
+        case State::between:
+            break;
+    }
+    if (isWhiteSpace(c)) {
+        return true;
+    }
+    m_lastWasName = m_lastWasName && !(c == '(' || c == '<' || c == '[' || c == ']' || c == '>');
+    switch (c) {
+        case '/':
+            m_state = State::name;
+            m_token.clear();
+            m_token.push_back('/');
+            return true;
+        case '(':
+            m_state = State::string;
+            m_stringDepth = 1;
+            return true;
+        case '<':
+            m_state = State::hexOrDictionary;
+            return true;
+        case '%':
+            m_state = State::comment;
+            return true;
+        case '>':
+        case '[':
+        case ']':
+        case '{':
+        case '}':
+        case ')':
+            return true;
+        default:
+            m_state = State::word;
+            m_token.clear();
+            m_token.push_back(static_cast<char>(c));
+            return true;
+    }
+}
+
+}  // namespace korvane

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <chrono>
+
+#include <QString>
+
+namespace korvane::ImportService {
+
+// How the import runs its reader processes.
+struct ReaderSettings {
+    // The absolute path of the reader executable; never looked up on PATH.
+    QString readerPath;
+    // How many readers run side by side; 0 for what this machine affords.
+    int readers = 0;
+    // Opening a PDF (page count, locked and page-limit checks), in wall time.
+    std::chrono::milliseconds openDeadline{std::chrono::seconds(60)};
+    // Each page or image: whichever comes first, the reader's processor time or wall time.
+    std::chrono::milliseconds pageProcessorDeadline{std::chrono::seconds(120)};
+    std::chrono::milliseconds pageWallDeadline{std::chrono::seconds(300)};
+};
+
+// At most one reader per physical core and at most 8, and no more than the memory available
+// holds at 2 GiB a reader; at least 1.
+int readerCountForThisMachine();
+// MemAvailable of the system; 0 when it cannot be read.
+qint64 availableMemoryBytes();
+// The physical cores among the processors this process may run on.
+int physicalCoreCount();
+
+}  // namespace korvane::ImportService

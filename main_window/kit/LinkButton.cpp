@@ -1,0 +1,40 @@
+#include "main_window/kit/LinkButton.h"
+
+#include <QPainter>
+
+#include "main_window/kit/KitColors.h"
+
+namespace korvane {
+
+LinkButton::LinkButton(QWidget* parent) : QPushButton(parent) {
+    setFlat(true);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    QFont underlined = font();
+    underlined.setUnderline(true);
+    setFont(underlined);
+}
+
+QSize LinkButton::sizeHint() const {
+    const QFontMetrics metrics = fontMetrics();
+    return {metrics.horizontalAdvance(text()) + 4, metrics.height() + 4};
+}
+
+void LinkButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    QColor ink = kitColor(ColorRole::primaryText, palette());
+    if (!isEnabled()) {
+        ink = kitColor(ColorRole::disabledControlText, palette());
+    } else if (isDown()) {
+        ink = kitColor(ColorRole::secondaryText, palette());
+    }
+    painter.setPen(ink);
+    painter.setFont(font());
+    painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
+    if (hasFocus()) {
+        painter.setPen(QPen(kitColor(ColorRole::separator, palette()), 1, Qt::DotLine));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+}  // namespace korvane

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QColor>
+#include <QLabel>
+#include <QString>
+
+namespace korvane {
+
+// Data shown in a tooltip is never read as markup: Qt takes a tooltip that looks like HTML as
+// rich text, so a title holding "<b>" would be drawn bold.
+QString plainToolTip(const QString& text);
+
+// A label that shows its text literally, in one of the kit's text styles.
+QLabel* makePlainLabel(const char* objectName, QWidget* parent);
+
+// The text colour of a label or button, kept when the palette changes.
+void setTextColor(QWidget* widget, const QColor& color);
+
+}  // namespace korvane

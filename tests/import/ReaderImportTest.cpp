@@ -1,0 +1,411 @@
+#include <csignal>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <QBuffer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImageWriter>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+
+#include "import/ReaderImport.h"
+#include "import/recognition/TextRecognizer.h"
+#include "platform/SystemError.h"
+#include "records/AppFailure.h"
+#include "records/Localization.h"
+#include "tests/import/HostileFiles.h"
+#include "tests/import/ImportTestFiles.h"
+#include "tests/support/TestFolders.h"
+#include "tests/support/documents/Jpegs.h"
+#include "tests/support/documents/TypedPdf.h"
+#include "tests/support/import/ScriptedRecognizer.h"
+
+namespace korvane {
+namespace {
+
+using std::chrono::milliseconds;
+
+ImportService::ReaderSettings settings(const char* reader) {
+    ImportService::ReaderSettings result;
+    result.readerPath = QString::fromUtf8(reader);
+    // Tests run side by side on CI.
+    result.readers = 2;
+    result.openDeadline = milliseconds(3000);
+    result.pageProcessorDeadline = milliseconds(3000);
+    result.pageWallDeadline = milliseconds(3000);
+    return result;
+}
+
+// The processes this test process started that are still there.
+QList<qint64> childProcesses() {
+    QList<qint64> children;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!number || !stat.open(QIODevice::ReadOnly)) {
+            continue;
+        }
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields.at(1).toLongLong() == ::getpid() && fields.at(0) != "Z") {
+            children.append(pid);
+        }
+    }
+    return children;
+}
+
+qint64 peakMemoryKilobytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:")) {
+            return line.simplified().split(' ').value(1).toLongLong();
+        }
+    }
+    return 0;
+}
+
+// What the double reads for each "item:page".
+void script(const QJsonObject& pages) {
+    const QString path = test::writeTestFile("reader-script.json", QJsonDocument(pages).toJson());
+    qputenv("KORVANE_READER_DOUBLE_SCRIPT", QFile::encodeName(path));
+}
+
+QJsonObject page(const QStringList& lines, int delay = 0, const QString& failure = {}) {
+    QJsonObject object{{"lines", QJsonArray::fromStringList(lines)}, {"delay", delay}};
+    if (!failure.isEmpty()) {
+        object.insert("failure", failure);
+    }
+    return object;
+}
+
+using test::writeFileUrl;
+
+QByteArray encoded(const QImage& image, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.write(image);
+    return bytes;
+}
+
+const auto failureOf = test::importFailureOf;
+
+QString unreadable(const QString& name) {
+    return localized(
+        "「{0}」を読み取れませんでした。ファイルが壊れているか、読み取りに時間がかかりすぎます。",
+        name);
+}
+
+// An import result with the new identities and times of its sources taken out, by position.
+struct Comparable {
+    struct Source {
+        QString label, kind, originalText;
+        QList<TextRecord> records;
+        QStringList notices;
+        bool operator==(const Source&) const = default;
+    };
+    struct Entry {
+        QString name, original;
+        qsizetype source;
+        bool needsReview, excluded;
+        qint64 page;
+        std::optional<float> confidence;
+        bool operator==(const Entry&) const = default;
+    };
+    QList<Source> sources;
+    QList<Entry> entries;
+    QList<std::pair<qsizetype, ImportAttachment>> attachments;
+    bool operator==(const Comparable&) const = default;
+};
+
+Comparable comparable(const ImportResult& result) {
+    Comparable out;
+    QHash<QUuid, qsizetype> positions;
+    for (qsizetype i = 0; i < result.sources.size(); ++i) {
+        const SelectionSource& s = result.sources[i];
+        positions.insert(s.id, i);
+        out.sources.append({s.label, s.kind, s.originalText, s.records, s.notices});
+        if (result.attachments.contains(s.id)) {
+            out.attachments.append({i, result.attachments.value(s.id)});
+        }
+    }
+    for (const NameEntry& e : result.entries) {
+        out.entries.append({e.name, e.original, positions.value(e.sourceID, -1), e.needsReview,
+                            e.excluded, e.page, e.confidence});
+    }
+    return out;
+}
+
+TEST(ReaderImport, GivesWhatTheImportInThisProcessGives) {
+    const NamingRule rule;
+    const std::vector<QStringList> pages = {
+        {"_0928_0001", "_0928_0002"}, {"_0928_0003"}, {"_0928_0004"}, {"_0928_0005"}};
+    const QUrl pdf = writeFileUrl("Selects.pdf", test::typedPdf(pages));
+    const QUrl image =
+        writeFileUrl("mail.png", encoded(QImage(300, 200, QImage::Format_RGB32), "png"));
+    const QUrl text = writeFileUrl("list.txt", "_0928_0009\n");
+    // Page 3's recognition sees one name more than its text, which adds it with a notice.
+    const std::vector<QStringList> recognised = {
+        {"_0928_0001", "_0928_0002"}, {"_0928_0003"}, {"_0928_0004", "_0928_0006"}, {"_0928_0005"}};
+
+    test::ScriptedRecognizer recognizer;
+    QJsonObject pagesScript;
+    for (int index = 0; index < 4; ++index) {
+        recognizer.answer(test::observationsOfLines(recognised[index]));
+        // The first page finishes last.
+        pagesScript.insert(QStringLiteral("0:%1").arg(index),
+                           page(recognised[index], index == 0 ? 800 : 0));
+    }
+    recognizer.answer(test::observationsOfLines({"_0928_0007 _0928_0008"}));
+    pagesScript.insert("1:0", page({"_0928_0007 _0928_0008"}));
+    script(pagesScript);
+
+    const QList<QUrl> items = {pdf, image, text};
+    const ImportResult inProcess = ImportService::importItems(items, rule, false, {}, &recognizer);
+    const ImportResult pooled = ImportService::importItemsInReaders(
+        items, rule, false, settings(KORVANE_READER_DOUBLE_PATH));
+
+    EXPECT_EQ(inProcess.entries.size(), 9);
+    EXPECT_EQ(inProcess.sources[0].notices.size(), 2) << "the page notice and the caution";
+    EXPECT_TRUE(comparable(pooled) == comparable(inProcess));
+    EXPECT_TRUE(childProcesses().isEmpty());
+}
+
+TEST(ReaderImport, ReportsTheFirstFailureInItemAndPageOrder) {
+    const QUrl tenPages =
+        writeFileUrl("ten.pdf", test::typedPdf(std::vector<QStringList>(10, {"x"})));
+    const QUrl badText = writeFileUrl("bad.txt", "\xff\xfe\xfd\x80");
+    const QUrl image =
+        writeFileUrl("list.png", encoded(QImage(50, 50, QImage::Format_RGB32), "png"));
+    const QString badEncoding =
+        localized("テキストの文字コードを読めません。UTF-8で保存して取り込んでください。");
+    const struct {
+        const char* what;
+        QList<QUrl> items;
+        QJsonObject pages;
+        QString message;
+    } cases[] = {
+        {"page 3 fails late, page 7 at once",
+         {tenPages},
+         {{"0:2", page({}, 800, "app")}, {"0:6", page({}, 0, "app")}},
+         "scripted failure of page 3"},
+        {"a reader failure of item 1 before the text of item 2",
+         {tenPages, badText},
+         {{"0:1", page({}, 500, "app")}},
+         "scripted failure of page 2"},
+        {"the text of item 2 before a reader failure of item 3",
+         {tenPages, badText, image},
+         {{"0:0", page({}, 300)}, {"2:0", page({}, 0, "app")}},
+         badEncoding},
+        {"a reader that crashes on page 4 of item 1, before the text of item 2",
+         {tenPages, badText},
+         {{"0:3", page({}, 300, "crash")}},
+         unreadable("ten.pdf")},
+        {"garbage from a reader",
+         {image},
+         {{"0:0", page({}, 0, "garbage")}},
+         unreadable("list.png")},
+        {"a reader that spins past its processor deadline",
+         {image},
+         {{"0:0", page({}, 0, "spin")}},
+         unreadable("list.png")},
+    };
+    for (const auto& c : cases) {
+        script(c.pages);
+        EXPECT_EQ(failureOf([&] {
+                      ImportService::importItemsInReaders(c.items, NamingRule{}, false,
+                                                          settings(KORVANE_READER_DOUBLE_PATH));
+                  }),
+                  c.message)
+            << c.what;
+        EXPECT_TRUE(childProcesses().isEmpty()) << c.what;
+    }
+
+    // A recognition error keeps its type across the process boundary.
+    script({{"0:0", page({}, 0, "recognition")}});
+    EXPECT_THROW(ImportService::importItemsInReaders({image}, NamingRule{}, false,
+                                                     settings(KORVANE_READER_DOUBLE_PATH)),
+                 RecognitionError);
+}
+
+TEST(ReaderImport, CancelKillsAReaderStuckInThePageTree) {
+    const QUrl loop = writeFileUrl("loop.pdf", test::selfListingPageTree());
+    ImportService::ReaderSettings slow = settings(KORVANE_READER_PATH);
+    slow.openDeadline = milliseconds(60000);
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    qint64 cancelledAt = -1;
+    const auto isCancelled = [&] {
+        if (cancelledAt < 0 && sinceStart.elapsed() > 1500) {
+            cancelledAt = sinceStart.elapsed();
+        }
+        return cancelledAt >= 0;
+    };
+    EXPECT_THROW(
+        ImportService::importItemsInReaders({loop}, NamingRule{}, false, slow, isCancelled),
+        TaskCancelled);
+    EXPECT_LT(sinceStart.elapsed() - cancelledAt, 1000);
+    EXPECT_TRUE(childProcesses().isEmpty());
+}
+
+TEST(ReaderImport, AReaderKilledFromOutsideEndsTheImportWithTheMessage) {
+    const QUrl image =
+        writeFileUrl("list.png", encoded(QImage(50, 50, QImage::Format_RGB32), "png"));
+    script({{"0:0", page({}, 0, "hang")}});
+    ImportService::ReaderSettings patient = settings(KORVANE_READER_DOUBLE_PATH);
+    patient.pageWallDeadline = milliseconds(60000);
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    const auto killReaders = [&] {
+        if (sinceStart.elapsed() > 500) {
+            for (const qint64 pid : childProcesses()) {
+                ::kill(static_cast<pid_t>(pid), SIGKILL);
+            }
+        }
+        return false;
+    };
+    EXPECT_EQ(failureOf([&] {
+                  ImportService::importItemsInReaders({image}, NamingRule{}, false, patient,
+                                                      killReaders);
+              }),
+              unreadable("list.png"));
+    EXPECT_LT(sinceStart.elapsed(), 10000);
+}
+
+TEST(ReaderImport, TheMachineIsMeasuredForThePool) {
+    EXPECT_GT(ImportService::availableMemoryBytes(), 0);
+    EXPECT_GE(ImportService::physicalCoreCount(), 1);
+    EXPECT_LE(ImportService::readerCountForThisMachine(),
+              std::min(8, ImportService::physicalCoreCount()));
+}
+
+TEST(ReaderImport, AReaderThatCannotStartPassesItsSystemError) {
+    const QUrl image =
+        writeFileUrl("list.png", encoded(QImage(50, 50, QImage::Format_RGB32), "png"));
+    try {
+        ImportService::importItemsInReaders({image}, NamingRule{}, false,
+                                            settings("/nonexistent/korvane-reader"));
+        ADD_FAILURE() << "no failure";
+    } catch (const SystemError& error) {
+        EXPECT_EQ(error.errorNumber(), ENOENT);
+    }
+}
+
+struct HostileCase {
+    const char* name;
+    std::function<QByteArray()> bytes;
+    bool unreadableFile;  // ends at a deadline; otherwise refused by the cheap checks
+};
+
+void PrintTo(const HostileCase& hostile, std::ostream* out) {
+    *out << hostile.name;
+}
+
+class HostileFile : public ::testing::TestWithParam<HostileCase> {};
+
+QString tooComplex() {
+    return localized(
+        "PDF内の画像が大きすぎるか、ページの構造が複雑すぎます。サイズを小さくして取り込んでください。");
+}
+
+TEST_P(HostileFile, EndsWithinItsDeadlineWithItsMessage) {
+    const HostileCase& hostile = GetParam();
+    const QUrl file = writeFileUrl(QString::fromUtf8(hostile.name), hostile.bytes());
+    const qint64 memoryBefore = peakMemoryKilobytes();
+    const QString name = QString::fromUtf8(hostile.name);
+    const QString expected = hostile.unreadableFile  ? unreadable(name)
+                             : name.endsWith(".jpg") ? localized("画像を展開できません。")
+                                                     : tooComplex();
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(failureOf([&] {
+                  ImportService::importItemsInReaders({file}, NamingRule{}, false,
+                                                      settings(KORVANE_READER_PATH));
+              }),
+              expected);
+    EXPECT_LT(timer.elapsed(), 3000 + 10000);
+    EXPECT_TRUE(childProcesses().isEmpty());
+    EXPECT_LT(peakMemoryKilobytes() - memoryBefore, 100 * 1024) << "the parent stays flat";
+
+    // The cheap checks refuse the same in this process, where nothing else would stop them.
+    if (!hostile.unreadableFile) {
+        test::ScriptedRecognizer recognizer;
+        EXPECT_EQ(failureOf([&] {
+                      ImportService::importItems({file}, NamingRule{}, false, {}, &recognizer);
+                  }),
+                  expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ReaderImport, HostileFile,
+    ::testing::Values(
+        HostileCase{"self-listing.pdf", test::selfListingPageTree, true},
+        HostileCase{"page-loop.pdf", test::pageTreeLoop, true},
+        HostileCase{"self-drawing.pdf", test::selfDrawingForm, false},
+        HostileCase{"form-chain.pdf", [] { return test::formChain(20); }, false},
+        HostileCase{"million-draws.pdf", [] { return test::formDrawnTimes(1000000); }, false},
+        HostileCase{"huge-content.pdf", [] { return test::flateContent(64LL * 1024 * 1024); },
+                    false},
+        HostileCase{"scans-101.jpg", [] { return test::jpegWithScans(101); }, false},
+        HostileCase{"scans-10000.jpg", [] { return test::jpegWithScans(10000, true); }, false}),
+    [](const auto& info) {
+        QString name = QString::fromUtf8(info.param.name);
+        return name.replace('-', '_').replace('.', '_').toStdString();
+    });
+
+class LegitimateFile : public ::testing::TestWithParam<int> {};
+
+// Big but ordinary files read under the readers' limits, recognition scripted.
+TEST_P(LegitimateFile, IsReadUnderTheLimits) {
+    script({});
+    QUrl file;
+    switch (GetParam()) {
+        case 0: {
+            QImage photo(10000, 6000, QImage::Format_RGB32);
+            photo.fill(Qt::darkGreen);
+            file = writeFileUrl("photo.jpg", encoded(photo, "jpeg"));
+            break;
+        }
+        case 1: {
+            QImage deep(6000, 4000, QImage::Format_RGBA64);
+            deep.fill(QColor(200, 180, 160));
+            file = writeFileUrl("deep.png", encoded(deep, "png"));
+            break;
+        }
+        default: {
+            std::vector<QStringList> pages;
+            for (int i = 0; i < 150; ++i) {
+                pages.push_back({QStringLiteral("_0928_%1").arg(i + 1, 4, 10, QLatin1Char('0'))});
+            }
+            file = writeFileUrl("long.pdf", test::typedPdf(pages));
+            break;
+        }
+    }
+    ImportService::ReaderSettings roomy = settings(KORVANE_READER_DOUBLE_PATH);
+    roomy.pageWallDeadline = milliseconds(60000);
+    roomy.pageProcessorDeadline = milliseconds(60000);
+    const ImportResult result =
+        ImportService::importItemsInReaders({file}, NamingRule{}, false, roomy);
+    ASSERT_EQ(result.sources.size(), 1);
+    if (GetParam() == 2) {
+        EXPECT_EQ(result.entries.size(), 150);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ReaderImport, LegitimateFile, ::testing::Values(0, 1, 2),
+                         [](const auto& info) {
+                             return std::string(info.param == 0   ? "JpegOf60Megapixels"
+                                                : info.param == 1 ? "PngOf16BitChannels"
+                                                                  : "PdfOf150Pages");
+                         });
+
+}  // namespace
+}  // namespace korvane

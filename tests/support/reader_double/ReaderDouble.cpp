@@ -1,0 +1,95 @@
+// A reader process for the tests: the real reader loop, with the scripted recognizer in place
+// of the engine. The script is a JSON file named by KORVANE_READER_DOUBLE_SCRIPT, an object from
+// "item:page" (both zero-based; an image is page 0) to what that page does:
+//   {"lines": [...], "delay": milliseconds, "failure": "app" | "recognition" | "crash" |
+//    "hang" | "spin" | "garbage"}
+// A page the script does not name is recognised with no lines.
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <thread>
+
+#include <unistd.h>
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "import/ReaderLoop.h"
+#include "records/AppFailure.h"
+#include "tests/support/import/ScriptedRecognizer.h"
+
+namespace {
+
+using namespace korvane;
+
+class ScriptedPages : public reader::PageRecognition {
+public:
+    explicit ScriptedPages(QJsonObject script) : m_script(std::move(script)) {}
+
+    TextRecognizer& recognizerFor(const reader::Job& job, int pageIndex) override {
+        const QJsonObject page =
+            m_script.value(QStringLiteral("%1:%2").arg(job.item).arg(pageIndex)).toObject();
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(page.value(QStringLiteral("delay")).toInt()));
+        m_recognizer = test::ScriptedRecognizer();
+        const QString failure = page.value(QStringLiteral("failure")).toString();
+        if (failure == QStringLiteral("app")) {
+            throw AppFailure(QStringLiteral("scripted failure of page %1").arg(pageIndex + 1));
+        }
+        if (failure == QStringLiteral("recognition")) {
+            m_recognizer.fail();
+        } else if (failure == QStringLiteral("crash")) {
+            std::abort();
+        } else if (failure == QStringLiteral("hang")) {
+            for (;;) {
+                ::pause();
+            }
+        } else if (failure == QStringLiteral("spin")) {
+            std::atomic<unsigned long> turns{0};
+            for (;;) {
+                turns.fetch_add(1, std::memory_order_relaxed);
+            }
+        } else if (failure == QStringLiteral("garbage")) {
+            const char garbage[] = "\xff\xff\xff\x7fnot an answer";
+            (void)!::write(STDOUT_FILENO, garbage, sizeof garbage);
+        }
+        QStringList lines;
+        for (const QJsonValue& line : page.value(QStringLiteral("lines")).toArray()) {
+            lines.append(line.toString());
+        }
+        m_recognizer.answer(test::observationsOfLines(lines));
+        return m_recognizer;
+    }
+
+private:
+    QJsonObject m_script;
+    test::ScriptedRecognizer m_recognizer;
+};
+
+QJsonObject readScript() {
+    QFile file(qEnvironmentVariable("KORVANE_READER_DOUBLE_SCRIPT"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3 || std::strcmp(argv[1], "--parent") != 0) {
+        return 2;
+    }
+    const qint64 parent = QByteArray(argv[2]).toLongLong();
+    QCoreApplication application(argc, argv);
+    const QJsonObject script = readScript();
+    if (!reader::prepareReaderProcess(parent)) {
+        return 2;
+    }
+    ScriptedPages recognition(script);
+    return reader::runReaderLoop(STDIN_FILENO, STDOUT_FILENO, recognition);
+}

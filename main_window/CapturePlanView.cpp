@@ -101,10 +101,7 @@ void CapturePlanView::buildCardsThrough(qsizetype index) {
         }
     }
     // The pickers come first, so the sheet opens on the first of them; the buttons follow.
-    if (m_lastPicker != nullptr) {
-        setTabOrder(m_lastPicker, m_backButton);
-        setTabOrder(m_backButton, m_selectButton);
-    }
+    focusInOrder({m_lastPicker, m_backButton, m_selectButton});
 }
 
 void CapturePlanView::buildCardsInView() {

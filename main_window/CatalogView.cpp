@@ -123,12 +123,8 @@ CatalogView::CatalogView(const SheetContext& context)
     layout->addWidget(m_table, 1);
     layout->addLayout(bottomRow);
 
-    // The search comes first, so the sheet opens on it.
-    setTabOrder(m_searchField, m_scopePicker);
-    setTabOrder(m_scopePicker, m_table);
-    setTabOrder(m_table, m_archiveButton);
-    setTabOrder(m_archiveButton, m_openButton);
-    setTabOrder(m_openButton, m_closeButton);
+    focusInOrder(
+        {m_searchField, m_scopePicker, m_table, m_archiveButton, m_openButton, m_closeButton});
     setCancelButton(m_closeButton);
     setDefaultButton(m_openButton);
 

@@ -52,10 +52,7 @@ EditNameSheet::EditNameSheet(const SheetContext& context)
         layout->addWidget(m_note);
         layout->addWidget(m_confirmed);
         buttons->addWidget(m_saveButton);
-        // The field comes first, so the sheet opens on it.
-        setTabOrder(m_nameField, m_confirmed);
-        setTabOrder(m_confirmed, m_cancelButton);
-        setTabOrder(m_cancelButton, m_saveButton);
+        focusInOrder({m_nameField, m_confirmed, m_cancelButton, m_saveButton});
     }
     layout->addLayout(buttons);
 

@@ -78,16 +78,7 @@ ListTitleSheet::ListTitleSheet(bool newList, const SheetContext& context)
     buttons->addWidget(m_saveButton);
     layout->addLayout(buttons);
 
-    // The field comes first, so the sheet opens on it.
-    QWidget* previous = m_titleField;
-    for (QWidget* next :
-         {static_cast<QWidget*>(m_clientPicker), static_cast<QWidget*>(m_cancelButton),
-          static_cast<QWidget*>(m_saveButton)}) {
-        if (next != nullptr) {
-            setTabOrder(previous, next);
-            previous = next;
-        }
-    }
+    focusInOrder({m_titleField, m_clientPicker, m_cancelButton, m_saveButton});
     setCancelButton(m_cancelButton);
     setDefaultButton(m_saveButton);
     prefill();

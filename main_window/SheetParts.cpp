@@ -34,6 +34,19 @@ QPushButton* sheetButton(const char* objectName, QWidget* parent) {
     return button;
 }
 
+void focusInOrder(std::initializer_list<QWidget*> widgets) {
+    QWidget* previous = nullptr;
+    for (QWidget* next : widgets) {
+        if (next == nullptr) {
+            continue;
+        }
+        if (previous != nullptr) {
+            QWidget::setTabOrder(previous, next);
+        }
+        previous = next;
+    }
+}
+
 QFont monospacedBody(const QFont& base) {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setPixelSize(kitFont(TextStyle::body, base).pixelSize());

@@ -20,6 +20,9 @@ void setForeground(QWidget* widget, ColorRole role);
 void setForegroundColor(QWidget* widget, const QColor& color);
 // A push button whose texts are set later by the sheet's retranslation.
 QPushButton* sheetButton(const char* objectName, QWidget* parent);
+// Puts the widgets first in their window's focus order, in this order, passing over nulls, so a
+// sheet opens on its first field.
+void focusInOrder(std::initializer_list<QWidget*> widgets);
 // The monospaced body font for names and read texts.
 QFont monospacedBody(const QFont& base);
 

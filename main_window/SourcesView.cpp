@@ -114,9 +114,7 @@ SourcesView::SourcesView(const SheetContext& context)
     layout->addLayout(titleRow);
     layout->addLayout(body, 1);
 
-    // The list of sources comes first, so the sheet opens on it.
-    setTabOrder(m_sourceList, m_removeButton);
-    setTabOrder(m_removeButton, m_closeButton);
+    focusInOrder({m_sourceList, m_removeButton, m_closeButton});
     setCancelButton(m_closeButton);
     setDefaultButton(nullptr);
 

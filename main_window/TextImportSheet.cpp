@@ -91,16 +91,7 @@ TextImportSheet::TextImportSheet(bool manual, const SheetContext& context)
     layout->addWidget(editorFrame);
     layout->addLayout(buttons);
 
-    // The editor comes first, so the sheet opens on it.
-    QWidget* previous = m_editor;
-    for (QWidget* next :
-         {static_cast<QWidget*>(m_pasteButton), static_cast<QWidget*>(m_cancelButton),
-          static_cast<QWidget*>(m_primaryButton)}) {
-        if (next != nullptr) {
-            setTabOrder(previous, next);
-            previous = next;
-        }
-    }
+    focusInOrder({m_editor, m_pasteButton, m_cancelButton, m_primaryButton});
     setCancelButton(m_cancelButton);
     setDefaultButton(m_primaryButton);
     refreshPrimaryButton();

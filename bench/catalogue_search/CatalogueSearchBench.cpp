@@ -94,10 +94,6 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     shownCatalogue.reset();
-    const auto measured = reporter.times.find("keystroke");
-    const auto floor = reporter.times.find("foldFloor");
-    if (measured != reporter.times.end() && floor != reporter.times.end() && floor->second > 0) {
-        std::printf("ratio: %.2f\n", measured->second / floor->second);
-    }
+    std::printf("ratio: %.2f\n", reporter.ratio("keystroke", "foldFloor"));
     return 0;
 }

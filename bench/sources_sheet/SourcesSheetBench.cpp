@@ -154,15 +154,8 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     pdfFirst.reset();
     jpegFirst.reset();
-    const auto ratioOf = [&reporter](const char* measured, const char* floor) {
-        const auto m = reporter.times.find(measured);
-        const auto f = reporter.times.find(floor);
-        return m != reporter.times.end() && f != reporter.times.end() && f->second > 0
-                   ? m->second / f->second
-                   : 0.0;
-    };
-    const double pdf = ratioOf("pdfSheet", "pdfFloor");
-    const double jpeg = ratioOf("jpegSheet", "jpegFloor");
+    const double pdf = reporter.ratio("pdfSheet", "pdfFloor");
+    const double jpeg = reporter.ratio("jpegSheet", "jpegFloor");
     std::printf("PDF first: %.2f, JPEG first: %.2f\n", pdf, jpeg);
     std::printf("ratio: %.2f\n", std::max(pdf, jpeg));
     return 0;

@@ -20,6 +20,12 @@ public:
         }
         ConsoleReporter::ReportRuns(runs);
     }
+    // One benchmark's time over another's, or 0 when either did not run.
+    double ratio(const std::string& measured, const std::string& floor) const {
+        const auto m = times.find(measured);
+        const auto f = times.find(floor);
+        return m != times.end() && f != times.end() && f->second > 0 ? m->second / f->second : 0.0;
+    }
     std::map<std::string, double> times;
 };
 

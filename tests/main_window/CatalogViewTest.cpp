@@ -166,10 +166,7 @@ TEST_F(Catalogue, aDoubleClickAnywhereOpensTheSelectedList) {
 
 TEST_F(Catalogue, aRefusedOpenLeavesTheSheetOpen) {
     ASSERT_NE(openCatalogue(), nullptr);
-    QFile file(StoreHarness::storeRoot() + QStringLiteral("/lists.json"));
-    ASSERT_TRUE(file.open(QIODevice::Append));
-    file.write("\n");
-    file.close();
+    changeStoredFileOutside();
     table()->selectRow(rowOf("田中様 結婚式"));
     openButton()->click();
     WindowHarness::settle();

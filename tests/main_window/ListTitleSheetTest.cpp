@@ -24,13 +24,6 @@ public:
         EXPECT_TRUE(store().saveClient(made)) << error().toStdString();
         return made;
     }
-
-    // Rewrites "lists.json" behind the store's back, so every later save is refused.
-    static void changeStoredFileOutside() {
-        QFile file(StoreHarness::storeRoot() + QStringLiteral("/lists.json"));
-        ASSERT_TRUE(file.open(QIODevice::Append));
-        file.write("\n");
-    }
 };
 
 TEST_F(TitleSheet, prefillsTodaysTitleOrTheOpenListsInEitherLanguage) {

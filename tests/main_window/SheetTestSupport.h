@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QTest>
 
 #include "main_window/SheetHost.h"
@@ -60,6 +61,13 @@ public:
     }
 
     QString error() { return store().error().value_or(QString()); }
+
+    // Rewrites "lists.json" behind the store's back, so every later save is refused.
+    static void changeStoredFileOutside() {
+        QFile file(StoreHarness::storeRoot() + QStringLiteral("/lists.json"));
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write("\n");
+    }
 
     WindowHarness window;
 };

@@ -165,10 +165,7 @@ TEST_F(Sources, countsIncludeExcludedEntriesAndRemovalTakesThemOut) {
 
 TEST_F(Sources, withStorageFailedTheSourceStaysAndTheChoiceGoes) {
     ASSERT_NE(openSources(), nullptr);
-    QFile file(StoreHarness::storeRoot() + QStringLiteral("/lists.json"));
-    ASSERT_TRUE(file.open(QIODevice::Append));
-    file.write("\n");
-    file.close();
+    changeStoredFileOutside();
     window.stores.panels->expectAlert(Panels::firstButtonResponse);
     find<QPushButton>("sourcesRemoveButton")->click();
     WindowHarness::settle();

@@ -62,18 +62,15 @@ PlanSession mixedPlanSession() {
 }
 
 PlanSession choosablePlanSession() {
-    return {
-        {QStringLiteral("_0412_0001"), QStringLiteral("_0412_0002"), QStringLiteral("_0412_0003")},
-        {photo(QStringLiteral("v1"), QStringLiteral("_0412_0001.CR3"), 1,
-               QStringLiteral("Capture")),
-         photo(QStringLiteral("v2a"), QStringLiteral("_0412_0002.CR3"), 2,
-               QStringLiteral("Capture")),
-         photo(QStringLiteral("v2b"), QStringLiteral("_0412_0002.CR3"), 3,
-               QStringLiteral("Selects")),
-         photo(QStringLiteral("v3a"), QStringLiteral("_0412_0003.CR3"), 4,
-               QStringLiteral("Capture")),
-         photo(QStringLiteral("v3b"), QStringLiteral("_0412_0003.CR3"), 5,
-               QStringLiteral("Capture"))}};
+    const PlanSession mixed = mixedPlanSession();
+    PlanSession session;
+    session.names = mixed.names.mid(0, 3);
+    for (const CaptureVariant& photo : mixed.photos) {
+        if (photo.visible && session.names.contains(photo.name.section(QLatin1Char('.'), 0, 0))) {
+            session.photos.append(photo);
+        }
+    }
+    return session;
 }
 
 CaptureSnapshot snapshotOf(const PlanSession& session) {

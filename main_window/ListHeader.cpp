@@ -22,6 +22,9 @@ namespace {
 
 constexpr int titlePixelSize = 23;
 constexpr int pickerWidth = 180;
+// The picker grows with its entries (the fixed ones are long in English), up to what the header
+// can spare at the window's smallest size.
+constexpr int widestPickerWidth = 320;
 
 // A caption on a faint capsule.
 class Badge : public QLabel {
@@ -73,8 +76,10 @@ ListHeader::ListHeader(WorkspaceStore& store, LanguageStore& language, QWidget* 
     setTextColor(m_clientLabel, kitColor(ColorRole::secondaryText, palette()));
 
     m_picker->setObjectName(QString::fromLatin1(list_tab_names::clientPicker));
-    m_picker->setFixedWidth(pickerWidth);
-    m_picker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_picker->setMinimumWidth(pickerWidth);
+    m_picker->setMaximumWidth(widestPickerWidth);
+    m_picker->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_picker->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     // `activated` only: `currentIndexChanged` also fires while the entries are refilled, and
     // would ask the naming-format question by itself.
     connect(m_picker, &QComboBox::activated, this, &ListHeader::choose);

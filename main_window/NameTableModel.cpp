@@ -54,7 +54,7 @@ QString NameTableModel::sourceText(int row) const {
             labels.append(*found);
         }
     }
-    return labels.join(QStringLiteral("、"));
+    return labels.join(localized("、"));
 }
 
 QString NameTableModel::checkText(int row) const {

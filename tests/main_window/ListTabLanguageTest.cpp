@@ -63,8 +63,9 @@ TEST_F(ListTabTest, EnglishAfterASwitchWithTheDataUnchanged) {
               translate(QStringLiteral("一致"), QStringLiteral("en")));
     EXPECT_EQ(table->model()->index(0, NameTableModel::nameColumn).data().toString(),
               seeded::rowNames().first());
+    // The source labels are data and stay; only their separator follows the language.
     EXPECT_EQ(table->model()->index(0, NameTableModel::sourceColumn).data().toString(),
-              QStringLiteral("mail、page.pdf"));
+              QStringLiteral("mail, page.pdf"));
     EXPECT_EQ(shownText(names::namingRuleSummary),
               translate(QStringLiteral("標準（_日付4桁_4桁連番）"), QStringLiteral("en")));
 }

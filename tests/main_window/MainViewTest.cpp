@@ -205,7 +205,7 @@ TEST_F(MainViewTest, ALanguageChangeClearsTheStatusAndRetitlesOnlyTitledWindows)
     EXPECT_EQ(other.windowTitle(), QStringLiteral("Korvane"));
     EXPECT_EQ(untitled.windowTitle(), QString());
     EXPECT_EQ(child.windowTitle(), QStringLiteral("子"));
-    EXPECT_EQ(picker->titles(), (QStringList{QStringLiteral("List"), QStringLiteral("Clients"),
+    EXPECT_EQ(picker->titles(), (QStringList{QStringLiteral("List"), QStringLiteral("Client"),
                                              QStringLiteral("History")}));
     EXPECT_EQ(find<QLabel>(QStringLiteral("productName"))->text(), QStringLiteral("Korvane"));
     EXPECT_EQ(picker->accessibleName(), QStringLiteral("View"));

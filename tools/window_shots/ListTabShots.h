@@ -2,10 +2,7 @@
 
 #include <QString>
 
-namespace korvane {
-class MainView;
-class WorkspaceStore;
-}  // namespace korvane
+#include "tools/window_shots/ShotState.h"
 
 // The list tab's and the history tab's states for window_shots, over the seeded list the
 // window's tests use.

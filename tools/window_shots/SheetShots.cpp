@@ -1,7 +1,5 @@
 #include "tools/window_shots/SheetShots.h"
 
-#if KORVANE_SHEET_SAMPLES
-
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QListWidget>
@@ -71,7 +69,7 @@ void prepareSources(const QString& root) {
 
 }  // namespace
 
-QList<SheetState> sheetStates() {
+QList<State> sheetStates() {
     return {
         {"sheet-plan",
          {},
@@ -118,15 +116,3 @@ QList<SheetState> sheetStates() {
 }
 
 }  // namespace korvane::shots
-
-#else
-
-namespace korvane::shots {
-
-QList<SheetState> sheetStates() {
-    return {};
-}
-
-}  // namespace korvane::shots
-
-#endif

@@ -133,10 +133,9 @@ void CapturePlanView::refreshSummary() {
     const auto resolved =
         std::count_if(m_plan.matches.cbegin(), m_plan.matches.cend(),
                       [](const CaptureMatch& match) { return match.resolvedID.has_value(); });
-    m_summary->setText(
-        localized("{0}件中、{1}件の対象を確認できました。見つからない名前はリストで修正するか、"
-                  "写真ソフトの表示範囲を確認してください。",
-                  m_plan.matches.size(), static_cast<qsizetype>(resolved)));
+    m_summary->setText(localized(
+        "{0}件中、{1}件の対象を確認できました。見つからない名前はリストで修正するか、写真ソフトの表示範囲を確認してください。",
+        m_plan.matches.size(), static_cast<qsizetype>(resolved)));
 }
 
 void CapturePlanView::refreshSelectButton() {

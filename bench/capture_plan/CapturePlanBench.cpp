@@ -1,14 +1,9 @@
 // How much a selection plan costs over what it cannot avoid: the match key of every variant and
 // every list name. Prints "ratio: X" (plan time over that floor) as its last line.
 
-#include <cstdio>
-#include <map>
-#include <string>
-
 #include <benchmark/benchmark.h>
-#include <QCoreApplication>
 
-#include "bench/support/RecordingReporter.h"
+#include "bench/support/BenchmarkMain.h"
 #include "editors/CapturePlan.h"
 #include "names/NameEngine.h"
 
@@ -111,15 +106,5 @@ BENCHMARK(keyFloor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    korvane::bench::RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    const auto plan = reporter.times.find("planBuild");
-    const auto floor = reporter.times.find("keyFloor");
-    if (plan != reporter.times.end() && floor != reporter.times.end() && floor->second > 0) {
-        std::printf("ratio: %.2f\n", plan->second / floor->second);
-    }
-    return 0;
+    return korvane::bench::runBenchmarks(argc, argv, {{"planBuild", "keyFloor"}});
 }

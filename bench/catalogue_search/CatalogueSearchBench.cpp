@@ -3,7 +3,6 @@
 // search folded, the lists filtered and sorted, the table's model refilled with the view shown
 // offscreen. Prints "ratio: X" (keystroke over that floor) as its last line.
 
-#include <cstdio>
 #include <memory>
 
 #include <benchmark/benchmark.h>
@@ -11,7 +10,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 
-#include "bench/support/RecordingReporter.h"
+#include "bench/support/BenchmarkMain.h"
 #include "main_window/CatalogView.h"
 #include "main_window/SheetHost.h"
 #include "platform/UnicodeText.h"
@@ -87,13 +86,6 @@ BENCHMARK(foldFloor)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    korvane::bench::RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    shownCatalogue.reset();
-    std::printf("ratio: %.2f\n", reporter.ratio("keystroke", "foldFloor"));
-    return 0;
+    return korvane::bench::runBenchmarks(argc, argv, {{"keystroke", "foldFloor"}},
+                                         [] { shownCatalogue.reset(); });
 }

@@ -4,16 +4,14 @@
 // store's save and the painting are left out. Against it, the least any refresh must do: make
 // the rows once, index the RAW listing once and label every row. Prints "ratio: X" last.
 
-#include <cstdio>
 #include <memory>
-#include <string>
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QTemporaryDir>
 
 #include "app/SystemServices.h"
-#include "bench/support/RecordingReporter.h"
+#include "bench/support/BenchmarkMain.h"
 #include "main_window/NameTablePanel.h"
 #include "names/ListSummaries.h"
 #include "names/NameRows.h"
@@ -128,28 +126,6 @@ BENCHMARK(BM_TableRefresh)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    korvane::setStandardPreferences(korvane::makeMemoryPreferences());
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    korvane::bench::RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    fixtureSlot().reset();
-    // The recorded names may carry the run's options ("/min_time:2.000"), so match the start.
-    const auto timeOf = [&reporter](const std::string& name) {
-        for (const auto& [recorded, time] : reporter.times) {
-            if (recorded.rfind(name, 0) == 0) {
-                return time;
-            }
-        }
-        return 0.0;
-    };
-    const double refresh = timeOf("BM_TableRefresh");
-    const double least = timeOf("BM_RowsAndLabels");
-    if (refresh > 0 && least > 0) {
-        std::printf("ratio: %.2f\n", refresh / least);
-        std::fflush(stdout);
-    }
-    benchmark::Shutdown();
-    return 0;
+    return korvane::bench::runBenchmarks(argc, argv, {{"BM_TableRefresh", "BM_RowsAndLabels"}},
+                                         [] { fixtureSlot().reset(); });
 }

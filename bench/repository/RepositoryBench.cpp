@@ -4,17 +4,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <map>
-#include <string>
 
 #include <benchmark/benchmark.h>
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "bench/support/RecordingReporter.h"
-#include "platform/Preferences.h"
+#include "bench/support/BenchmarkMain.h"
 #include "store/Repository.h"
 #include "tests/support/store/StoreSamples.h"
 
@@ -89,17 +85,8 @@ BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_Floor)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    korvane::setStandardPreferences(korvane::makeMemoryPreferences());
-    benchmark::Initialize(&argc, argv);
-    korvane::bench::RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (reporter.times.count("BM_Save") && reporter.times.count("BM_Floor")) {
-        std::printf("ratio: %.2f\n", reporter.times["BM_Save"] / reporter.times["BM_Floor"]);
-    }
-    benchmark::Shutdown();
-    return 0;
+    return korvane::bench::runBenchmarks(argc, argv, {{"BM_Save", "BM_Floor"}});
 }

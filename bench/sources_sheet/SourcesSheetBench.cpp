@@ -1,20 +1,22 @@
 // What opening the sources sheet costs until its first preview is shown, on a list of 150 stored
 // sources among them a 150-page PDF and two JPEGs of 10,000 x 6,000 pixels, against the floor
 // of the same steps for that one file alone: read, decode, then scale (a JPEG) or render page 1
-// at the view's width (the PDF). Measured with the PDF first and with a JPEG first. Prints
-// "ratio: X" (the larger of the two over its floor) as its last line.
+// at the view's width (the PDF). Measured with the PDF first and with a JPEG first; closing the
+// sheet is not part of either. Prints "ratio: X" (the larger of the two over its floor) last.
+//
+// A third figure, not part of the ratio, sets the PDF sheet against the bare view it must be:
+// the floor's steps plus a page-by-page view laying out every page at the sheet's size.
 
-#include <algorithm>
-#include <cstdio>
 #include <memory>
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QBuffer>
 #include <QPdfDocument>
+#include <QPdfView>
 #include <QTemporaryDir>
 
-#include "bench/support/RecordingReporter.h"
+#include "bench/support/BenchmarkMain.h"
 #include "files/BoundedFiles.h"
 #include "files/ImageLoading.h"
 #include "main_window/SheetHost.h"
@@ -29,6 +31,7 @@ using namespace korvane;
 namespace {
 
 constexpr int sourceCount = 150;
+constexpr int pdfPages = 150;
 
 // A list of 150 sources whose first is the given file: one 150-page PDF and two large JPEGs
 // in all, and small texts for the rest.
@@ -51,7 +54,7 @@ struct StoredList {
 
 test::SampleFile largePdf() {
     return {QStringLiteral("selects.pdf"), QStringLiteral("pdf"), QStringLiteral("pdf"),
-            test::samplePdf(150)};
+            test::samplePdf(pdfPages)};
 }
 
 test::SampleFile largeJpeg() {
@@ -79,49 +82,125 @@ QImage renderFirstPage(QPdfDocument& document, int width) {
     return document.render(0, QSize(width, height));
 }
 
-void openSheet(benchmark::State& state, bool pdf) {
-    StoredList& stored = listWith(pdf);
+// The sheet as the user opens it, shown on a window of the default size.
+struct ShownSheet {
     QWidget surface;
-    surface.resize(1120, 850);
-    surface.show();
-    SheetHost host(&surface);
-    for (auto _ : state) {
+    SheetHost host{&surface};
+
+    ShownSheet() {
+        surface.resize(1120, 850);
+        surface.show();
+    }
+
+    SourcePreview* open(StoredList& stored) {
         const SheetContext context{stored.harness.store(), stored.language, {}, host, [] {}};
         auto* sheet = new SourcesView(context);
         host.present(SheetLayer::appSheet, sheet);
-        SourcePreview* preview = sheet->preview();
+        return sheet->preview();
+    }
+
+    void close() {
+        host.close(SheetLayer::appSheet);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+// The PDF view's size once the sheet is laid out, so the floor renders at the width the
+// sheet's view shows.
+QSize pdfViewSize() {
+    static const QSize size = [] {
+        ShownSheet shown;
+        const QSize viewSize = shown.open(listWith(true))->pdfView()->size();
+        shown.close();
+        return viewSize;
+    }();
+    return size;
+}
+
+int viewportWidth(QAbstractScrollArea& view) {
+    return view.viewport()->width();
+}
+
+void openSheet(benchmark::State& state, bool pdf) {
+    StoredList& stored = listWith(pdf);
+    ShownSheet shown;
+    for (auto _ : state) {
+        SourcePreview* preview = shown.open(stored);
         if (pdf) {
-            QImage page =
-                renderFirstPage(*preview->document(), preview->pdfView()->viewport()->width());
+            QPdfDocument* document = preview->document();
+            if (document == nullptr || document->status() != QPdfDocument::Status::Ready ||
+                document->pageCount() != pdfPages) {
+                state.SkipWithError("the PDF preview is not ready");
+                break;
+            }
+            QImage page = renderFirstPage(*document, viewportWidth(*preview->pdfView()));
             benchmark::DoNotOptimize(page);
         } else {
             benchmark::DoNotOptimize(preview->imageLabel()->pixmap());
         }
-        host.close(SheetLayer::appSheet);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.PauseTiming();
+        shown.close();
+        state.ResumeTiming();
     }
 }
+
+// Read and load the PDF as the preview does; the bytes and the buffer outlive the document.
+struct LoadedPdf {
+    QByteArray bytes;
+    QBuffer buffer{&bytes};
+    QPdfDocument document;
+
+    explicit LoadedPdf(const QUrl& url)
+        : bytes(ImportService::readFile(url, SourcePreview::fileLimit)) {
+        buffer.open(QIODevice::ReadOnly);
+        document.load(&buffer);
+    }
+};
 
 void floorFor(benchmark::State& state, bool pdf) {
     StoredList& stored = listWith(pdf);
     const QUrl url = QUrl::fromLocalFile(stored.firstPath);
-    // The view's width as the sheet lays it out.
-    const int viewWidth = 660;
+    const int viewWidth = pdfViewSize().width();
     for (auto _ : state) {
-        QByteArray bytes = ImportService::readFile(url, SourcePreview::fileLimit);
         if (pdf) {
-            QBuffer buffer(&bytes);
-            buffer.open(QIODevice::ReadOnly);
-            QPdfDocument document;
-            document.load(&buffer);
-            QImage page = renderFirstPage(document, viewWidth);
+            auto loaded = std::make_unique<LoadedPdf>(url);
+            QImage page = renderFirstPage(loaded->document, viewWidth);
             benchmark::DoNotOptimize(page);
+            state.PauseTiming();
+            loaded.reset();
+            state.ResumeTiming();
         } else {
+            const QByteArray bytes = ImportService::readFile(url, SourcePreview::fileLimit);
             const QImage image = ImportService::loadImage(bytes);
             QPixmap shown = QPixmap::fromImage(image.scaledToWidth(
                 SourcePreview::shownImageWidth(image.width()), Qt::SmoothTransformation));
             benchmark::DoNotOptimize(shown);
         }
+    }
+}
+
+// The floor's steps with the view the preview must be: page after page, fitted to its width,
+// already at the sheet's size when the document is set, so it is laid out once.
+void pdfViewFloor(benchmark::State& state) {
+    const QUrl url = QUrl::fromLocalFile(listWith(true).firstPath);
+    // A shown window of its own, so each view is a child and makes no window of its own.
+    QWidget surface;
+    surface.resize(1120, 850);
+    surface.show();
+    for (auto _ : state) {
+        auto loaded = std::make_unique<LoadedPdf>(url);
+        auto view = std::make_unique<QPdfView>(&surface);
+        view->setPageMode(QPdfView::PageMode::MultiPage);
+        view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+        view->resize(pdfViewSize());
+        view->show();
+        view->setDocument(&loaded->document);
+        QImage page = renderFirstPage(loaded->document, viewportWidth(*view));
+        benchmark::DoNotOptimize(page);
+        state.PauseTiming();
+        view.reset();
+        loaded.reset();
+        state.ResumeTiming();
     }
 }
 
@@ -142,21 +221,18 @@ BENCHMARK(pdfSheet)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(pdfFloor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(jpegSheet)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(jpegFloor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(pdfViewFloor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    korvane::bench::RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    pdfFirst.reset();
-    jpegFirst.reset();
-    const double pdf = reporter.ratio("pdfSheet", "pdfFloor");
-    const double jpeg = reporter.ratio("jpegSheet", "jpegFloor");
-    std::printf("PDF first: %.2f, JPEG first: %.2f\n", pdf, jpeg);
-    std::printf("ratio: %.2f\n", std::max(pdf, jpeg));
-    return 0;
+    using korvane::bench::Ratio;
+    return korvane::bench::runBenchmarks(
+        argc, argv,
+        {Ratio{"pdfSheet", "pdfFloor", "PDF first"}, Ratio{"jpegSheet", "jpegFloor", "JPEG first"},
+         Ratio{"pdfSheet", "pdfViewFloor", "PDF first over the bare view", false}},
+        [] {
+            pdfFirst.reset();
+            jpegFirst.reset();
+        });
 }

@@ -2,10 +2,6 @@
 // window's first paint, against the least any start must do: construct the store, which reads
 // and checks "lists.json". Prints "ratio: X" (start / store alone) last.
 
-#include <cstdio>
-#include <map>
-#include <string>
-
 #include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -14,7 +10,7 @@
 #include "app/ApplicationStart.h"
 #include "app/MainWindow.h"
 #include "app/SystemServices.h"
-#include "bench/support/RecordingReporter.h"
+#include "bench/support/BenchmarkMain.h"
 #include "platform/Preferences.h"
 #include "store/Repository.h"
 #include "tests/support/store/StoreSamples.h"
@@ -102,16 +98,5 @@ BENCHMARK(BM_StartToFirstPaint)->Unit(benchmark::kMillisecond)->UseManualTime()-
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    korvane::setStandardPreferences(korvane::makeMemoryPreferences());
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    korvane::bench::RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (reporter.times.count("BM_StartToFirstPaint") && reporter.times.count("BM_StoreAlone")) {
-        std::printf("ratio: %.2f\n",
-                    reporter.times["BM_StartToFirstPaint"] / reporter.times["BM_StoreAlone"]);
-    }
-    benchmark::Shutdown();
-    return 0;
+    return korvane::bench::runBenchmarks(argc, argv, {{"BM_StartToFirstPaint", "BM_StoreAlone"}});
 }

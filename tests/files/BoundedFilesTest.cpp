@@ -16,20 +16,13 @@
 #include "records/AppFailure.h"
 #include "records/Localization.h"
 #include "records/PlatformWording.h"
+#include "tests/support/ImportTestSupport.h"
 #include "tests/support/TestFolders.h"
 
 namespace korvane {
 namespace {
 
-// The message a call fails with, or "<no failure>".
-QString failureOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const AppFailure& failure) {
-        return failure.message();
-    }
-    return QStringLiteral("<no failure>");
-}
+using test::failureOf;
 
 QUrl fileUrl(const QString& path) {
     return QUrl::fromLocalFile(path);

@@ -16,6 +16,7 @@
 #include "records/AppFailure.h"
 #include "records/Localization.h"
 #include "records/PlatformWording.h"
+#include "tests/support/ImportTestSupport.h"
 #include "tests/support/TestFolders.h"
 
 namespace korvane {
@@ -23,14 +24,7 @@ namespace {
 
 const QSet<QString> jpegExtensions{QStringLiteral("jpg"), QStringLiteral("jpeg")};
 
-QString failureOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const AppFailure& failure) {
-        return failure.message();
-    }
-    return QStringLiteral("<no failure>");
-}
+using test::failureOf;
 
 // The listed paths relative to `folder`.
 QStringList relativePaths(const QList<QUrl>& files, const QString& folder) {

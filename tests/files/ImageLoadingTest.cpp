@@ -22,14 +22,7 @@ const QString tooLarge =
 const QString unreadable = QStringLiteral("対応する画像を読み取れません。");
 const QString undecodable = QStringLiteral("画像を展開できません。");
 
-QString failureOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const AppFailure& failure) {
-        return failure.message();
-    }
-    return QStringLiteral("<no failure>");
-}
+using test::failureOf;
 
 void appendBigEndian(QByteArray& bytes, quint32 value) {
     for (int shift = 24; shift >= 0; shift -= 8) {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <ostream>
 
 #include <QString>
 
 #include "platform/Preferences.h"
+#include "records/AppFailure.h"
 #include "records/Localization.h"
 
 // Readable texts in failure messages.
@@ -18,6 +20,16 @@ namespace korvane::test {
 inline void useJapanese() {
     standardPreferences()->setValue(QString::fromLatin1(interfaceLanguageKey),
                                     QStringLiteral("ja"));
+}
+
+// The message of the AppFailure a call throws, or "<no failure>".
+inline QString failureOf(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const AppFailure& failure) {
+        return failure.message();
+    }
+    return QStringLiteral("<no failure>");
 }
 
 }  // namespace korvane::test

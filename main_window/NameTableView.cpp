@@ -36,14 +36,31 @@ ColumnWidths widthsOf(int column) {
     }
 }
 
-// Names are cut in the middle, so their beginning and end (the numbers) stay visible.
-class MiddleElidingDelegate : public QStyledItemDelegate {
+// The model gives some columns a colour of their own, which would stay dark while the table
+// is disabled (busy) and stand out from the greyed names; a disabled row takes the disabled
+// text colour throughout.
+class TableCellDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
+        if (!(option->state & QStyle::State_Enabled) && option->widget) {
+            option->palette.setBrush(QPalette::Text, option->widget->palette().brush(
+                                                         QPalette::Disabled, QPalette::Text));
+        }
+    }
+};
+
+// Names are cut in the middle, so their beginning and end (the numbers) stay visible.
+class MiddleElidingDelegate : public TableCellDelegate {
+public:
+    using TableCellDelegate::TableCellDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        TableCellDelegate::initStyleOption(option, index);
         option->textElideMode = Qt::ElideMiddle;
     }
 };
@@ -63,6 +80,7 @@ NameTableView::NameTableView(NameTableModel& model, QWidget* parent)
     setWordWrap(false);
     setContextMenuPolicy(Qt::CustomContextMenu);
     setFrameShape(QFrame::NoFrame);
+    setItemDelegate(new TableCellDelegate(this));
     setItemDelegateForColumn(NameTableModel::nameColumn, new MiddleElidingDelegate(this));
     setMinimumHeight(170);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

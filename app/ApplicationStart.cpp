@@ -2,6 +2,7 @@
 
 #include <QNetworkAccessManager>
 
+#include "app/DialogTranslation.h"
 #include "app/MainWindow.h"
 #include "main_window/MainView.h"
 #include "records/LanguageStore.h"
@@ -24,6 +25,7 @@ RunningApplication::RunningApplication(const std::optional<QString>& storeRoot,
     m_updateChecker = std::make_unique<UpdateChecker>(services.window.information,
                                                       services.workspace.clock, *m_network);
     m_language = std::make_unique<LanguageStore>(services.workspace.preferences);
+    m_dialogTranslation = std::make_unique<DialogTranslation>(*m_language);
     m_window = std::make_unique<MainWindow>(*m_store, *m_language, services.window);
 
     QObject::connect(m_updateChecker.get(), &UpdateChecker::availableUpdateChanged,

@@ -12,6 +12,7 @@ class QNetworkAccessManager;
 
 namespace korvane {
 
+class DialogTranslation;
 class LanguageStore;
 class MainWindow;
 class WorkspaceStore;
@@ -36,6 +37,7 @@ private:
     std::unique_ptr<WorkspaceStore> m_store;
     std::unique_ptr<UpdateChecker> m_updateChecker;
     std::unique_ptr<LanguageStore> m_language;
+    std::unique_ptr<DialogTranslation> m_dialogTranslation;
     std::unique_ptr<MainWindow> m_window;
 };
 

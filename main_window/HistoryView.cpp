@@ -14,6 +14,7 @@
 #include "main_window/kit/EmptyState.h"
 #include "main_window/kit/KitColors.h"
 #include "main_window/kit/KitFonts.h"
+#include "main_window/kit/PaintedRowDelegate.h"
 #include "main_window/kit/PlainText.h"
 #include "main_window/kit/Retranslation.h"
 #include "main_window/kit/ShownDate.h"
@@ -29,9 +30,9 @@ constexpr int lineSpacing = 6;
 constexpr int sidePadding = 10;
 
 // One history item in two lines: its kind and name count, and when it was recorded.
-class HistoryRowDelegate : public QStyledItemDelegate {
+class HistoryRowDelegate : public PaintedRowDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using PaintedRowDelegate::PaintedRowDelegate;
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
         const int first = QFontMetrics(kindFont(option.font)).height();
@@ -41,15 +42,9 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
-        QStyleOptionViewItem background = option;
-        initStyleOption(&background, index);
-        background.text.clear();
-        QStyle* style = option.widget ? option.widget->style() : QApplication::style();
-        style->drawControl(QStyle::CE_ItemViewItem, &background, painter, option.widget);
-
+        paintBackground(painter, option, index);
         const bool selected = option.state.testFlag(QStyle::State_Selected);
-        const QColor ink = selected ? option.palette.color(QPalette::HighlightedText)
-                                    : option.palette.color(QPalette::Text);
+        const QColor ink = PaintedRowDelegate::ink(option);
         QColor secondary = ink;
         secondary.setAlphaF(selected ? 0.8 : 0.55);
         const QRect area = option.rect.adjusted(sidePadding, rowPadding, -sidePadding, -rowPadding);

@@ -1,6 +1,5 @@
 #include "main_window/SourceRowDelegate.h"
 
-#include <QApplication>
 #include <QPainter>
 
 #include "main_window/kit/KitColors.h"
@@ -45,16 +44,9 @@ SourceRowDelegate::Layout SourceRowDelegate::layoutFor(const QStyleOptionViewIte
 
 void SourceRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const {
-    QStyleOptionViewItem background = option;
-    initStyleOption(&background, index);
-    background.text.clear();
-    const QWidget* widget = option.widget;
-    QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
-    style->drawControl(QStyle::CE_ItemViewItem, &background, painter, widget);
-
+    paintBackground(painter, option, index);
     const bool selected = option.state & QStyle::State_Selected;
-    const QColor ink = selected ? option.palette.color(QPalette::HighlightedText)
-                                : option.palette.color(QPalette::Text);
+    const QColor ink = PaintedRowDelegate::ink(option);
     const Layout layout = layoutFor(option, index);
     painter->save();
     painter->setClipRect(option.rect);

@@ -4,8 +4,8 @@
 
 #include <QString>
 
-#include "import/ReaderChannel.h"
-#include "import/ReaderProtocol.h"
+#include "import/reader/ReaderChannel.h"
+#include "import/reader/ReaderProtocol.h"
 
 class QProcess;
 

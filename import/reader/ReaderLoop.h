@@ -1,6 +1,6 @@
 #pragma once
 
-#include "import/ReaderProtocol.h"
+#include "import/reader/ReaderProtocol.h"
 #include "import/recognition/TextRecognizer.h"
 
 namespace korvane::reader {

@@ -1,4 +1,4 @@
-#include "import/PooledReader.h"
+#include "import/reader/PooledReader.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "import/ReaderChannel.h"
+#include "import/reader/ReaderChannel.h"
 
 #include <cerrno>
 #include <cstring>
@@ -6,7 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "import/ReaderProtocol.h"
+#include "import/reader/ReaderProtocol.h"
 
 namespace korvane::reader {
 

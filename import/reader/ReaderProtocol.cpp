@@ -1,4 +1,4 @@
-#include "import/ReaderProtocol.h"
+#include "import/reader/ReaderProtocol.h"
 
 #include <cmath>
 #include <cstring>

@@ -10,10 +10,10 @@
 
 #include <QElapsedTimer>
 
-#include "import/ReaderProcess.h"
-#include "import/ReaderSettings.h"
-#include "import/SealedFile.h"
 #include "import/SelectReader.h"
+#include "import/reader/ReaderProcess.h"
+#include "import/reader/ReaderSettings.h"
+#include "import/reader/SealedFile.h"
 #include "import/recognition/Cancellation.h"
 #include "records/NamingRule.h"
 

@@ -6,7 +6,7 @@
 #include <QUrl>
 
 #include "import/ImportItems.h"
-#include "import/ReaderSettings.h"
+#include "import/reader/ReaderSettings.h"
 #include "import/recognition/Cancellation.h"
 #include "records/NamingRule.h"
 

@@ -1,4 +1,4 @@
-#include "import/ReaderImport.h"
+#include "import/reader/ReaderImport.h"
 
 #include <algorithm>
 #include <set>
@@ -10,7 +10,7 @@
 #include <QFile>
 #include <QLocale>
 
-#include "import/PooledReader.h"
+#include "import/reader/PooledReader.h"
 #include "records/Localization.h"
 
 namespace korvane::ImportService {

@@ -1,4 +1,4 @@
-#include "import/SealedFile.h"
+#include "import/reader/SealedFile.h"
 
 #include <cerrno>
 

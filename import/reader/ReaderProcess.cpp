@@ -1,4 +1,4 @@
-#include "import/ReaderProcess.h"
+#include "import/reader/ReaderProcess.h"
 
 #include <cerrno>
 #include <csignal>

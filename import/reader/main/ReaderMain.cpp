@@ -7,7 +7,7 @@
 
 #include <QCoreApplication>
 
-#include "import/ReaderLoop.h"
+#include "import/reader/ReaderLoop.h"
 
 int main(int argc, char** argv) {
     if (argc != 3 || std::strcmp(argv[1], "--parent") != 0) {

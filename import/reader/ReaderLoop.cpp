@@ -1,4 +1,4 @@
-#include "import/ReaderLoop.h"
+#include "import/reader/ReaderLoop.h"
 
 #include <cstdlib>
 #include <memory>
@@ -10,9 +10,9 @@
 #include <QThreadPool>
 
 #include "import/PdfFile.h"
-#include "import/ReaderChannel.h"
-#include "import/SealedFile.h"
 #include "import/SelectReading.h"
+#include "import/reader/ReaderChannel.h"
+#include "import/reader/SealedFile.h"
 #include "platform/Preferences.h"
 #include "platform/SystemError.h"
 #include "records/AppFailure.h"

@@ -5,7 +5,7 @@
 
 #include <poll.h>
 
-#include "import/ImportItems.h"
+#include "import/SelectReading.h"
 #include "import/recognition/TextRecognizer.h"
 #include "platform/SystemError.h"
 #include "records/AppFailure.h"

@@ -43,8 +43,6 @@ ActionBar::ActionBar(WorkspaceStore& store, QAction* select, QWidget* parent)
     connect(m_selectButton, &QPushButton::clicked, this, [this] {
         if (m_select) {
             m_select->trigger();
-        } else {
-            m_store.prepareSelection();
         }
     });
 

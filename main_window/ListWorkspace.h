@@ -22,13 +22,9 @@ class ListWorkspace : public QWidget {
     Q_OBJECT
 
 public:
-    // `select`: the window's select action (none outside a main view: the button calls the
-    // store).
+    // `select`: the window's select action, which the select button triggers.
     ListWorkspace(WorkspaceStore& store, LanguageStore& language, QAction* select,
                   QWidget* parent = nullptr);
-
-    IntakePanel* intakePanel() const { return m_intake; }
-    NameTablePanel* nameTablePanel() const { return m_table; }
 
 private:
     void refresh();

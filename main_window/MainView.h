@@ -41,7 +41,6 @@ public:
 
     WindowActions& windowActions() const { return *m_actions; }
     SheetHost& sheetHost() const { return *m_host; }
-    const WindowServices& services() const { return m_services; }
 
 private:
     void refreshGating();

@@ -161,7 +161,6 @@ void SheetHost::present(SheetLayer layer, SheetPanel* panel) {
     cover->show();
     arrange();
     cover->takeFocus();
-    emit layersChanged();
 }
 
 void SheetHost::close(SheetLayer layer) {
@@ -185,7 +184,6 @@ void SheetHost::close(SheetLayer layer) {
     } else if (m_focusBeforeSheets) {
         m_focusBeforeSheets->setFocus(Qt::OtherFocusReason);
     }
-    emit layersChanged();
 }
 
 SheetPanel* SheetHost::panel(SheetLayer layer) const {

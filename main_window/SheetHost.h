@@ -39,9 +39,6 @@ public:
     // The widget that covers the window for the layer, for tests.
     QWidget* cover(SheetLayer layer) const;
 
-signals:
-    void layersChanged();
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

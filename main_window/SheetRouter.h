@@ -27,9 +27,6 @@ public:
     SheetRouter(WorkspaceStore& store, LanguageStore& language, WindowServices services,
                 SheetHost& host, QObject* parent = nullptr);
 
-    std::optional<AppSheet> shownSheet() const { return m_shownSheet; }
-    std::optional<QUuid> shownPlanID() const { return m_shownPlanID; }
-
 private:
     void followSheet();
     void followPlan();

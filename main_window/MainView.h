@@ -7,7 +7,7 @@
 #include <QWidget>
 
 #include "main_window/PellumUpdate.h"
-#include "main_window/WindowServices.h"
+#include "main_window/sheets/WindowServices.h"
 
 namespace korvane {
 

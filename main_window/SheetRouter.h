@@ -5,7 +5,7 @@
 #include <QObject>
 #include <QUuid>
 
-#include "main_window/WindowServices.h"
+#include "main_window/sheets/WindowServices.h"
 #include "workspace/AppSheet.h"
 
 namespace korvane {

@@ -7,7 +7,7 @@
 #include <QWidget>
 
 #include "main_window/MainView.h"
-#include "main_window/WindowServices.h"
+#include "main_window/sheets/WindowServices.h"
 #include "records/LanguageStore.h"
 #include "tests/support/services/MemoryInformationSource.h"
 #include "tests/support/workspace/StoreHarness.h"

@@ -159,6 +159,17 @@ bool isLongTokenName(QStringView token) {
     return false;
 }
 
+// Number parts are made of ASCII digits, "_" and "-" alone, so nothing else can be one.
+bool couldBeNumberPart(const QString& name) {
+    for (QChar unit : name) {
+        const char16_t code = unit.unicode();
+        if (!((code >= u'0' && code <= u'9') || code == u'_' || code == u'-')) {
+            return false;
+        }
+    }
+    return !name.isEmpty();
+}
+
 // Accepted candidates by the start of their range; accepted ranges never overlap, so the map is
 // also their text order and a claim is checked against two neighbours only.
 class AcceptedNames {
@@ -275,8 +286,10 @@ bool ruleMatches(const QString& name, const CompiledRule& rule) {
         return true;
     }
     const QString normalized = normalizeName(name);
-    for (const auto& form : rule.wholeNameForms) {
-        if (form && form->firstMatch(normalized)) {
+    const std::vector<bool> possible = rule.screen.possibleTemplates(normalized);
+    for (size_t i = 0; i < rule.wholeNameForms.size(); ++i) {
+        const auto& form = rule.wholeNameForms[i];
+        if (possible[i] && form && form->firstMatch(normalized)) {
             return true;
         }
     }
@@ -318,7 +331,11 @@ QList<ExtractedName> extractNames(const QString& input, const CompiledRule& rule
         }
     }
 
+    const std::vector<bool> possible = rule.screen.possibleTemplates(text);
     for (size_t i = 0; i < rule.exactForms.size(); ++i) {
+        if (!possible[i]) {
+            continue;
+        }
         if (const auto& exact = rule.exactForms[i]) {
             for (const RegexMatch& match : exact->matches(text)) {
                 claim(match.range, false, true);
@@ -352,10 +369,15 @@ QList<ExtractedName> extractNames(const QString& input, const CompiledRule& rule
     names.reserve(candidates.size());
     for (const NameCandidate& candidate : candidates) {
         ExtractedName name{candidate.name, candidate.needsReview};
-        if (bareNumbersRun && !rule.prefixTemplates.empty()) {
+        if (bareNumbersRun && !rule.prefixTemplates.empty() && couldBeNumberPart(name.name)) {
             QStringList completions;
-            for (const PrefixTemplate& prefixTemplate : rule.prefixTemplates) {
-                if (prefixTemplate.matcher.matchesWhole(name.name)) {
+            std::vector<bool> matched(rule.prefixTemplates.size(), false);
+            for (size_t i = 0; i < rule.prefixTemplates.size(); ++i) {
+                const PrefixTemplate& prefixTemplate = rule.prefixTemplates[i];
+                const size_t first = rule.firstWithSameSuffix[i];
+                matched[i] =
+                    first < i ? matched[first] : prefixTemplate.matcher.matchesWhole(name.name);
+                if (matched[i]) {
                     completions.append(prefixTemplate.prefix + name.name);
                 }
             }

@@ -241,17 +241,31 @@ std::shared_ptr<const CompiledRule> compile(const RuleShape& shape, Compilation 
             rule->prefixTemplates.push_back(std::move(*prefixTemplate));
         }
     }
+    rule->screen = TemplateScreen(shape.templates, shape.caseSensitive);
+    for (size_t i = 0; i < rule->prefixTemplates.size(); ++i) {
+        size_t first = 0;
+        while (rule->prefixTemplates[first].suffixPattern !=
+               rule->prefixTemplates[i].suffixPattern) {
+            ++first;
+        }
+        rule->firstWithSameSuffix.push_back(first);
+    }
     if (!rule->prefixTemplates.empty()) {
         // One alternative per template, in order, each with its own guards: the alternatives that
-        // hold a separator may touch Japanese script, bare digits may not (2023年, 15000円).
+        // hold a separator may touch Japanese script, bare digits may not (2023年, 15000円). An
+        // alternative written again is left out: where its first copy failed it fails too, and
+        // the camera templates repeat each number part six times.
         QStringList alternatives;
         for (const PrefixTemplate& prefixTemplate : rule->prefixTemplates) {
+            QString alternative;
             if (hasSeparator(prefixTemplate.suffixPattern)) {
-                alternatives.append(guardBefore() + prefixTemplate.suffixPattern +
-                                    QStringLiteral("(?!") + nameCharacterOutsideProse() + ")");
+                alternative = guardBefore() + prefixTemplate.suffixPattern + QStringLiteral("(?!") +
+                              nameCharacterOutsideProse() + ")";
             } else {
-                alternatives.append(strictGuardBefore + prefixTemplate.suffixPattern +
-                                    strictGuardAfter);
+                alternative = strictGuardBefore + prefixTemplate.suffixPattern + strictGuardAfter;
+            }
+            if (!alternatives.contains(alternative)) {
+                alternatives.append(alternative);
             }
         }
         rule->bareNumbers = compileOrNothing(

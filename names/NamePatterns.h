@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "names/TemplateScreen.h"
 #include "platform/RegularExpression.h"
 
 namespace korvane {
@@ -72,7 +73,11 @@ struct CompiledRule {
     std::vector<std::optional<RegularExpression>> lookAlikeForms;
     std::vector<std::optional<RegularExpression>> wholeNameForms;
     std::vector<PrefixTemplate> prefixTemplates;
+    // Per prefix template, the first one with the same suffix pattern: their matchers agree.
+    std::vector<size_t> firstWithSameSuffix;
     std::optional<RegularExpression> bareNumbers;
+    // Which templates' forms are worth running on a text.
+    TemplateScreen screen;
 };
 
 struct RuleShape {

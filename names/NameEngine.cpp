@@ -170,6 +170,17 @@ bool couldBeNumberPart(const QString& name) {
     return !name.isEmpty();
 }
 
+// Whether the completions all have the same key; the first that differs decides.
+bool haveOneKey(const QStringList& completions, bool caseSensitive) {
+    const QString first = nameKey(completions.first(), caseSensitive);
+    for (qsizetype i = 1; i < completions.size(); ++i) {
+        if (nameKey(completions[i], caseSensitive) != first) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Accepted candidates by the start of their range; accepted ranges never overlap, so the map is
 // also their text order and a claim is checked against two neighbours only.
 class AcceptedNames {
@@ -286,7 +297,7 @@ bool ruleMatches(const QString& name, const CompiledRule& rule) {
         return true;
     }
     const QString normalized = normalizeName(name);
-    const std::vector<bool> possible = rule.screen.possibleTemplates(normalized);
+    const std::vector<bool> possible = rule.screen.possibleTemplates(normalized).withDigits;
     for (size_t i = 0; i < rule.wholeNameForms.size(); ++i) {
         const auto& form = rule.wholeNameForms[i];
         if (possible[i] && form && form->firstMatch(normalized)) {
@@ -331,12 +342,12 @@ QList<ExtractedName> extractNames(const QString& input, const CompiledRule& rule
         }
     }
 
-    const std::vector<bool> possible = rule.screen.possibleTemplates(text);
+    const TemplateScreen::Possible possible = rule.screen.possibleTemplates(text);
     for (size_t i = 0; i < rule.exactForms.size(); ++i) {
-        if (!possible[i]) {
+        if (!possible.withLookAlikes[i]) {
             continue;
         }
-        if (const auto& exact = rule.exactForms[i]) {
+        if (const auto& exact = rule.exactForms[i]; exact && possible.withDigits[i]) {
             for (const RegexMatch& match : exact->matches(text)) {
                 claim(match.range, false, true);
             }
@@ -382,11 +393,7 @@ QList<ExtractedName> extractNames(const QString& input, const CompiledRule& rule
                 }
             }
             if (!completions.isEmpty() && !ruleMatches(name.name, rule)) {
-                QSet<QString> keys;
-                for (const QString& completion : completions) {
-                    keys.insert(nameKey(completion, rule.caseSensitive));
-                }
-                if (keys.size() == 1) {
+                if (haveOneKey(completions, rule.caseSensitive)) {
                     name.name = completions.first();
                 }
                 name.needsReview = true;

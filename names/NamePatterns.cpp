@@ -215,6 +215,54 @@ std::optional<PrefixTemplate> compilePrefixTemplate(const QString& templ, Compil
 
 namespace {
 
+// One alternative per template, in order, each with its own guards: the alternatives that hold a
+// separator may touch Japanese script, bare digits may not (2023年, 15000円). Two rewritings keep
+// every match as it is. An alternative written again is left out, since where its first copy
+// failed it fails too (the camera templates repeat each number part six times). Neighbours with
+// the same guards share them, "G(?:A|B)H" trying what "GAH|GBH" tries in the same order, so that
+// the look-behind is tested once a position instead of once an alternative.
+QString bareNumberPattern(const std::vector<PrefixTemplate>& prefixTemplates) {
+    struct Alternative {
+        QString before;
+        QString body;
+        QString after;
+    };
+    std::vector<Alternative> alternatives;
+    QStringList written;
+    for (const PrefixTemplate& prefixTemplate : prefixTemplates) {
+        Alternative alternative;
+        alternative.body = prefixTemplate.suffixPattern;
+        if (hasSeparator(prefixTemplate.suffixPattern)) {
+            alternative.before = guardBefore();
+            alternative.after = QStringLiteral("(?!") + nameCharacterOutsideProse() + ")";
+        } else {
+            alternative.before = strictGuardBefore;
+            alternative.after = strictGuardAfter;
+        }
+        const QString whole = alternative.before + alternative.body + alternative.after;
+        if (written.contains(whole)) {
+            continue;
+        }
+        written.append(whole);
+        alternatives.push_back(std::move(alternative));
+    }
+    QStringList groups;
+    for (size_t first = 0; first < alternatives.size();) {
+        size_t end = first + 1;
+        QStringList bodies{alternatives[first].body};
+        while (end < alternatives.size() &&
+               alternatives[end].before == alternatives[first].before &&
+               alternatives[end].after == alternatives[first].after) {
+            bodies.append(alternatives[end].body);
+            ++end;
+        }
+        groups.append(alternatives[first].before + QStringLiteral("(?:") +
+                      bodies.join(QLatin1Char('|')) + ")" + alternatives[first].after);
+        first = end;
+    }
+    return QStringLiteral("(?:") + groups.join(QLatin1Char('|')) + ")";
+}
+
 std::shared_ptr<const CompiledRule> compile(const RuleShape& shape, Compilation compilation) {
     auto rule = std::make_shared<CompiledRule>();
     rule->templates = shape.templates;
@@ -251,25 +299,8 @@ std::shared_ptr<const CompiledRule> compile(const RuleShape& shape, Compilation 
         rule->firstWithSameSuffix.push_back(first);
     }
     if (!rule->prefixTemplates.empty()) {
-        // One alternative per template, in order, each with its own guards: the alternatives that
-        // hold a separator may touch Japanese script, bare digits may not (2023年, 15000円). An
-        // alternative written again is left out: where its first copy failed it fails too, and
-        // the camera templates repeat each number part six times.
-        QStringList alternatives;
-        for (const PrefixTemplate& prefixTemplate : rule->prefixTemplates) {
-            QString alternative;
-            if (hasSeparator(prefixTemplate.suffixPattern)) {
-                alternative = guardBefore() + prefixTemplate.suffixPattern + QStringLiteral("(?!") +
-                              nameCharacterOutsideProse() + ")";
-            } else {
-                alternative = strictGuardBefore + prefixTemplate.suffixPattern + strictGuardAfter;
-            }
-            if (!alternatives.contains(alternative)) {
-                alternatives.append(alternative);
-            }
-        }
-        rule->bareNumbers = compileOrNothing(
-            QStringLiteral("(?:") + alternatives.join(QLatin1Char('|')) + ")", flags, compilation);
+        rule->bareNumbers =
+            compileOrNothing(bareNumberPattern(rule->prefixTemplates), flags, compilation);
     }
     return rule;
 }

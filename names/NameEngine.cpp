@@ -225,8 +225,16 @@ QString normalizeName(const QString& name) {
 
 QString nameKey(const QString& name, bool caseSensitive) {
     const QString normalized = normalizeName(name);
+    if (caseSensitive) {
+        return normalized;
+    }
+    if (std::all_of(normalized.begin(), normalized.end(),
+                    [](QChar unit) { return unit.unicode() < 0x80; })) {
+        // ASCII lower-cases letter for letter and is composed already.
+        return normalized.toLower();
+    }
     // Composed again after lower-casing, so that equal keys mean equal texts.
-    return caseSensitive ? normalized : nfc(lowercasedRoot(normalized));
+    return nfc(lowercasedRoot(normalized));
 }
 
 bool isStorableName(const QString& text) {
@@ -386,8 +394,9 @@ QList<ExtractedName> extractNames(const QString& input, const CompiledRule& rule
             for (size_t i = 0; i < rule.prefixTemplates.size(); ++i) {
                 const PrefixTemplate& prefixTemplate = rule.prefixTemplates[i];
                 const size_t first = rule.firstWithSameSuffix[i];
-                matched[i] =
-                    first < i ? matched[first] : prefixTemplate.matcher.matchesWhole(name.name);
+                matched[i] = first < i ? matched[first]
+                                       : name.name.size() == rule.suffixLengths[i] &&
+                                             prefixTemplate.matcher.matchesWhole(name.name);
                 if (matched[i]) {
                     completions.append(prefixTemplate.prefix + name.name);
                 }

@@ -297,6 +297,8 @@ std::shared_ptr<const CompiledRule> compile(const RuleShape& shape, Compilation 
             ++first;
         }
         rule->firstWithSameSuffix.push_back(first);
+        const QString& suffix = rule->prefixTemplates[i].suffixPattern;
+        rule->suffixLengths.push_back(suffix.size() - suffix.count(QStringLiteral("[0-9]")) * 4);
     }
     if (!rule->prefixTemplates.empty()) {
         rule->bareNumbers =

@@ -75,6 +75,9 @@ struct CompiledRule {
     std::vector<PrefixTemplate> prefixTemplates;
     // Per prefix template, the first one with the same suffix pattern: their matchers agree.
     std::vector<size_t> firstWithSameSuffix;
+    // Per prefix template, the length of every name its matcher takes: each "#", "_" and "-"
+    // of the template's rest matches one ASCII character.
+    std::vector<qsizetype> suffixLengths;
     std::optional<RegularExpression> bareNumbers;
     // Which templates' forms are worth running on a text.
     TemplateScreen screen;

@@ -14,7 +14,7 @@
 #include <QGuiApplication>
 
 #include "import/ImportItems.h"
-#include "import/ReaderImport.h"
+#include "import/reader/ReaderImport.h"
 #include "import/recognition/TextRecognizer.h"
 #include "platform/SystemError.h"
 #include "records/AppFailure.h"

@@ -8,6 +8,7 @@
 #include "main_window/kit/KitColors.h"
 #include "main_window/kit/KitFonts.h"
 #include "main_window/kit/KitIcons.h"
+#include "main_window/kit/TextTones.h"
 #include "records/Localization.h"
 #include "workspace/WorkspaceStore.h"
 
@@ -42,6 +43,7 @@ TitleRow::TitleRow(WorkspaceStore& store, const WindowActions& actions, QWidget*
     m_subtitle->setObjectName(QStringLiteral("productSubtitle"));
     m_subtitle->setTextFormat(Qt::PlainText);
     m_subtitle->setFont(kitFont(TextStyle::caption, font()));
+    setTextTone(m_subtitle, TextTone::secondary);
 
     m_settingsButton->setObjectName(QStringLiteral("settingsButton"));
     m_settingsButton->setIconSize(QSize(16, 16));
@@ -89,13 +91,6 @@ void TitleRow::paintSymbols() {
                             .pixmap(QSize(productSymbolSize, productSymbolSize),
                                     isEnabled() ? QIcon::Normal : QIcon::Disabled));
     m_settingsButton->setIcon(kitIcon(Symbol::gearshape, ink));
-    QPalette secondary = m_subtitle->palette();
-    // Only the enabled groups: a disabled row keeps the palette's own disabled text.
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        secondary.setColor(group, QPalette::WindowText,
-                           kitColor(ColorRole::secondaryText, palette()));
-    }
-    m_subtitle->setPalette(secondary);
 }
 
 }  // namespace korvane

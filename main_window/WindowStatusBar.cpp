@@ -7,6 +7,7 @@
 #include "main_window/kit/KitColors.h"
 #include "main_window/kit/KitFonts.h"
 #include "main_window/kit/Retranslation.h"
+#include "main_window/kit/TextTones.h"
 #include "platform/Desktop.h"
 #include "records/Localization.h"
 #include "workspace/WorkspaceStore.h"
@@ -42,6 +43,7 @@ WindowStatusBar::WindowStatusBar(WorkspaceStore& store, std::shared_ptr<Desktop>
     QFont linkFont = kitFont(TextStyle::caption, font());
     linkFont.setWeight(QFont::Medium);
     m_updateLink->setFont(linkFont);
+    setTextTone(m_updateLink, TextTone::red);
     connect(m_updateLink, &QPushButton::clicked, this, [this] {
         if (m_update) {
             m_desktop->openUrl(m_update->downloadURL);
@@ -77,9 +79,6 @@ void WindowStatusBar::retranslate() {
         m_updateLink->setText(QString());
     }
     m_updateLink->setToolTip(localized("新版のZIPをダウンロード"));
-    QPalette red = m_updateLink->palette();
-    red.setColor(QPalette::ButtonText, kitColor(ColorRole::red, palette()));
-    m_updateLink->setPalette(red);
 }
 
 void WindowStatusBar::refresh() {

@@ -4,6 +4,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "main_window/kit/KitColors.h"
 #include "main_window/kit/KitIcons.h"
 #include "main_window/kit/NeutralPrimaryButtonStyle.h"
 #include "main_window/kit/Retranslation.h"
@@ -43,27 +44,16 @@ QWidget* makeClientRow(const Client& client, QWidget* parent) {
     return row;
 }
 
-// A lit row's texts take the selection's own text colour, so they stay readable on it.
+// A lit row's texts take the selection's tones, so they stay readable on it; an unlit row's go
+// back to the window's.
 void paintRow(QWidget* row, bool lit) {
     if (row == nullptr) {
         return;
     }
+    const TextGround ground = lit ? TextGround::selection : TextGround::plain;
     for (QLabel* label : row->findChildren<QLabel*>()) {
         const bool name = label->objectName() == QStringLiteral("clientRowName");
-        setTextTone(label, name ? TextTone::primary : TextTone::secondary);
-        if (lit) {
-            QPalette palette = label->palette();
-            // The text that stands out on the selection's fill, whatever the palette says.
-            QColor text = palette.color(QPalette::Highlight).lightnessF() < 0.5 ? QColor(Qt::white)
-                                                                                : QColor(Qt::black);
-            if (!name) {
-                text.setAlphaF(0.75);
-            }
-            // Inside a list a label draws with the list's text role, so both roles are set.
-            palette.setColor(QPalette::WindowText, text);
-            palette.setColor(QPalette::Text, text);
-            label->setPalette(palette);
-        }
+        setTextTone(label, name ? TextTone::primary : TextTone::secondary, ground);
     }
 }
 
@@ -118,10 +108,7 @@ ClientsView::ClientsView(WorkspaceStore& store, LanguageStore& language, WindowS
     m_list->viewport()->setAutoFillBackground(false);
     m_list->setAutoFillBackground(false);
     // The destructive button speaks in red, as the platform draws it.
-    setTextTone(m_deleteButton, TextTone::primary);
-    QPalette red = m_deleteButton->palette();
-    red.setColor(QPalette::ButtonText, kitColor(ColorRole::red, red));
-    m_deleteButton->setPalette(red);
+    setTextTone(m_deleteButton, TextTone::red);
     // "設定を保存" has no key: Return in the name field saves nothing.
     m_saveButton->setAutoDefault(false);
     m_saveButton->setDefault(false);

@@ -17,6 +17,7 @@
 #include "main_window/kit/PlainText.h"
 #include "main_window/kit/Retranslation.h"
 #include "main_window/kit/ShownDate.h"
+#include "main_window/kit/TextTones.h"
 #include "main_window/list/ListHeader.h"
 #include "records/Localization.h"
 #include "workspace/WorkspaceStore.h"
@@ -43,10 +44,7 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
         paintBackground(painter, option, index);
-        const bool selected = option.state.testFlag(QStyle::State_Selected);
         const QColor ink = PaintedRowDelegate::ink(option);
-        QColor secondary = ink;
-        secondary.setAlphaF(selected ? 0.8 : 0.55);
         const QRect area = option.rect.adjusted(sidePadding, rowPadding, -sidePadding, -rowPadding);
         const QFont kind = kindFont(option.font);
         const QFont caption = kitFont(TextStyle::caption, option.font);
@@ -67,7 +65,7 @@ public:
                           QFontMetrics(kind).elidedText(index.data(Qt::DisplayRole).toString(),
                                                         Qt::ElideRight, kindRect.width()));
         painter->setFont(caption);
-        painter->setPen(secondary);
+        painter->setPen(PaintedRowDelegate::ink(option, TextTone::secondary));
         const QRect second(area.left(), first.bottom() + 1 + lineSpacing, area.width(),
                            QFontMetrics(caption).height());
         painter->drawText(second, Qt::AlignLeft | Qt::AlignVCenter,
@@ -87,7 +85,7 @@ QLabel* secondaryCaption(const char* name, QWidget* parent) {
     QLabel* label = makePlainLabel(name, parent);
     label->setFont(kitFont(TextStyle::caption, label->font()));
     label->setWordWrap(true);
-    setTextColor(label, kitColor(ColorRole::secondaryText, parent->palette()));
+    setTextTone(label, TextTone::secondary);
     return label;
 }
 
@@ -118,7 +116,7 @@ HistoryView::HistoryView(WorkspaceStore& store, LanguageStore& language, QWidget
 
     m_caption->setFont(kitFont(TextStyle::callout, font()));
     m_caption->setWordWrap(true);
-    setTextColor(m_caption, kitColor(ColorRole::secondaryText, palette()));
+    setTextTone(m_caption, TextTone::secondary);
 
     m_list->setObjectName(QString::fromLatin1(history_tab_names::historyList));
     m_list->setModel(m_model);

@@ -5,6 +5,7 @@
 
 #include "main_window/kit/KitColors.h"
 #include "main_window/kit/KitFonts.h"
+#include "main_window/kit/TextTones.h"
 
 namespace korvane {
 
@@ -32,6 +33,7 @@ EmptyState::EmptyState(Symbol symbol, QWidget* parent)
     m_titleLabel->setObjectName(QStringLiteral("emptyStateTitle"));
     m_titleLabel->setFont(kitFont(TextStyle::title2, font()));
     m_descriptionLabel->setFont(kitFont(TextStyle::body, font()));
+    setTextTone(m_descriptionLabel, TextTone::secondary);
     m_descriptionLabel->hide();
 
     auto* layout = new QVBoxLayout(this);
@@ -67,13 +69,6 @@ void EmptyState::changeEvent(QEvent* event) {
 void EmptyState::paintSymbol() {
     m_symbolLabel->setPixmap(
         kitPixmap(m_symbol, symbolSize, kitColor(ColorRole::secondaryText, palette())));
-    QPalette secondary = m_descriptionLabel->palette();
-    // Only the enabled groups: a disabled row keeps the palette's own disabled text.
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        secondary.setColor(group, QPalette::WindowText,
-                           kitColor(ColorRole::secondaryText, palette()));
-    }
-    m_descriptionLabel->setPalette(secondary);
 }
 
 }  // namespace korvane

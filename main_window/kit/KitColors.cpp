@@ -1,5 +1,7 @@
 #include "main_window/kit/KitColors.h"
 
+#include "main_window/kit/TextTones.h"
+
 namespace korvane {
 
 namespace {
@@ -23,7 +25,7 @@ QColor kitColor(ColorRole role, const QPalette& palette) {
         case ColorRole::primaryText:
             return text;
         case ColorRole::secondaryText:
-            return withAlpha(text, dark ? 0.55 : 0.5);
+            return toneColor(TextTone::secondary, palette, QPalette::Active);
         case ColorRole::windowBackground:
             return palette.color(QPalette::Active, QPalette::Window);
         case ColorRole::controlBackground:

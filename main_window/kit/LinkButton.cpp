@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "main_window/kit/KitColors.h"
+#include "main_window/kit/TextTones.h"
 
 namespace korvane {
 
@@ -22,13 +23,8 @@ QSize LinkButton::sizeHint() const {
 
 void LinkButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    QColor ink = kitColor(ColorRole::primaryText, palette());
-    if (!isEnabled()) {
-        ink = kitColor(ColorRole::disabledControlText, palette());
-    } else if (isDown()) {
-        ink = kitColor(ColorRole::secondaryText, palette());
-    }
-    painter.setPen(ink);
+    painter.setPen(toneColor(isDown() ? TextTone::secondary : TextTone::primary, palette(),
+                             colorGroupOf(*this)));
     painter.setFont(font());
     painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
     if (hasFocus()) {

@@ -5,6 +5,13 @@
 
 namespace korvane {
 
+void PaintedRowDelegate::initStyleOption(QStyleOptionViewItem* option,
+                                         const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    const QVariant tone = index.data(toneRole);
+    applyTone(*option, tone.isValid() ? static_cast<TextTone>(tone.toInt()) : TextTone::primary);
+}
+
 void PaintedRowDelegate::paintBackground(QPainter* painter, const QStyleOptionViewItem& option,
                                          const QModelIndex& index) const {
     QStyleOptionViewItem background = option;
@@ -15,10 +22,11 @@ void PaintedRowDelegate::paintBackground(QPainter* painter, const QStyleOptionVi
     style->drawControl(QStyle::CE_ItemViewItem, &background, painter, widget);
 }
 
-QColor PaintedRowDelegate::ink(const QStyleOptionViewItem& option) {
-    return option.state.testFlag(QStyle::State_Selected)
-               ? option.palette.color(QPalette::HighlightedText)
-               : option.palette.color(QPalette::Text);
+QColor PaintedRowDelegate::ink(const QStyleOptionViewItem& option, TextTone tone) {
+    const QPalette& view = option.widget != nullptr ? option.widget->palette() : option.palette;
+    return toneColor(
+        tone, view, colorGroupOf(option.state),
+        option.state.testFlag(QStyle::State_Selected) ? TextGround::selection : TextGround::plain);
 }
 
 }  // namespace korvane

@@ -1,7 +1,5 @@
 #include "main_window/kit/PlainText.h"
 
-#include <QPalette>
-
 namespace korvane {
 
 QString plainToolTip(const QString& text) {
@@ -17,15 +15,6 @@ QLabel* makePlainLabel(const char* objectName, QWidget* parent) {
     label->setObjectName(QString::fromLatin1(objectName));
     label->setTextFormat(Qt::PlainText);
     return label;
-}
-
-void setTextColor(QWidget* widget, const QColor& color) {
-    QPalette palette = widget->palette();
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
-        palette.setColor(QPalette::Active, role, color);
-        palette.setColor(QPalette::Inactive, role, color);
-    }
-    widget->setPalette(palette);
 }
 
 }  // namespace korvane

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QColor>
 #include <QLabel>
 #include <QString>
 
@@ -12,8 +11,5 @@ QString plainToolTip(const QString& text);
 
 // A label that shows its text literally, in one of the kit's text styles.
 QLabel* makePlainLabel(const char* objectName, QWidget* parent);
-
-// The text colour of a label or button, kept when the palette changes.
-void setTextColor(QWidget* widget, const QColor& color);
 
 }  // namespace korvane

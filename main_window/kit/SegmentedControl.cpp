@@ -8,6 +8,7 @@
 
 #include "main_window/kit/KitColors.h"
 #include "main_window/kit/KitFonts.h"
+#include "main_window/kit/TextTones.h"
 
 namespace korvane {
 
@@ -46,11 +47,7 @@ protected:
             painter.setBrush(kitColor(ColorRole::separator, colors));
             painter.drawRoundedRect(rect(), outerRadius - inset, outerRadius - inset);
         }
-        QColor textColor = kitColor(ColorRole::primaryText, colors);
-        if (!isEnabled()) {
-            textColor = kitColor(ColorRole::secondaryText, colors);
-        }
-        painter.setPen(textColor);
+        painter.setPen(toneColor(TextTone::primary, colors, colorGroupOf(*this)));
         painter.setFont(font());
         painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine,
                          fontMetrics().elidedText(text(), Qt::ElideRight, width() - 8));

@@ -10,6 +10,7 @@
 #include "main_window/kit/NeutralPrimaryButtonStyle.h"
 #include "main_window/kit/PlainText.h"
 #include "main_window/kit/Retranslation.h"
+#include "main_window/kit/TextTones.h"
 #include "main_window/list/ListTabNames.h"
 #include "records/Localization.h"
 #include "workspace/WorkspaceStore.h"
@@ -49,7 +50,7 @@ ActionBar::ActionBar(WorkspaceStore& store, QAction* select, QWidget* parent)
     m_hint->setFont(kitFont(TextStyle::caption, font()));
     m_hint->setWordWrap(true);
     m_hint->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
-    setTextColor(m_hint, kitColor(ColorRole::secondaryText, palette()));
+    setTextTone(m_hint, TextTone::secondary);
 
     m_markingSettings->setObjectName(QString::fromLatin1(list_tab_names::markingSettingsButton));
     QFont linkFont = m_markingSettings->font();
@@ -61,7 +62,7 @@ ActionBar::ActionBar(WorkspaceStore& store, QAction* select, QWidget* parent)
             [&store] { store.present(AppSheet::captureSettings); });
     m_caption->setFont(kitFont(TextStyle::callout, font()));
     m_caption->setWordWrap(true);
-    setTextColor(m_caption, kitColor(ColorRole::secondaryText, palette()));
+    setTextTone(m_caption, TextTone::secondary);
 
     m_copy->setObjectName(QString::fromLatin1(list_tab_names::copyListButton));
     m_copy->setFixedSize(copyButtonSize);

@@ -9,6 +9,7 @@
 #include "main_window/kit/KitFonts.h"
 #include "main_window/kit/KitIcons.h"
 #include "main_window/kit/PlainText.h"
+#include "main_window/kit/TextTones.h"
 #include "main_window/list/DroppedFiles.h"
 #include "main_window/list/ListTabNames.h"
 #include "records/Localization.h"
@@ -56,6 +57,8 @@ IntakePanel::IntakePanel(WorkspaceStore& store, QWidget* parent)
     m_title->setFont(kitFont(TextStyle::headline, font()));
     m_hint->setFont(kitFont(TextStyle::callout, font()));
     m_localNote->setFont(kitFont(TextStyle::caption, font()));
+    setTextTone(m_hint, TextTone::secondary);
+    setTextTone(m_localNote, TextTone::secondary);
 
     connect(m_folderButton, &QPushButton::clicked, &store, [&store] { store.chooseJPEGFolder(); });
     connect(m_pasteButton, &QPushButton::clicked, &store,
@@ -184,8 +187,6 @@ void IntakePanel::paintLooks() {
     const QColor secondary = kitColor(ColorRole::secondaryText, palette());
     m_symbol->setPixmap(kitPixmap(Symbol::trayAndArrowDown, headingSymbolSize, ink));
     m_lockSymbol->setPixmap(kitPixmap(Symbol::lockShield, 12, secondary));
-    setTextColor(m_hint, secondary);
-    setTextColor(m_localNote, secondary);
     m_folderButton->setIcon(kitIcon(Symbol::folder, ink));
     m_pasteButton->setIcon(kitIcon(Symbol::docOnClipboard, ink));
     m_filesButton->setIcon(kitIcon(Symbol::docRichtext, ink));

@@ -12,6 +12,7 @@
 #include "main_window/kit/KitIcons.h"
 #include "main_window/kit/PlainText.h"
 #include "main_window/kit/Retranslation.h"
+#include "main_window/kit/TextTones.h"
 #include "main_window/list/ListTabNames.h"
 #include "records/Localization.h"
 #include "workspace/WorkspaceStore.h"
@@ -73,7 +74,7 @@ ListHeader::ListHeader(WorkspaceStore& store, LanguageStore& language, QWidget* 
             [this] { m_store.setSheet(AppSheet::rename); });
 
     m_badge->setObjectName(QString::fromLatin1(list_tab_names::archivedBadge));
-    setTextColor(m_clientLabel, kitColor(ColorRole::secondaryText, palette()));
+    setTextTone(m_clientLabel, TextTone::secondary);
 
     m_picker->setObjectName(QString::fromLatin1(list_tab_names::clientPicker));
     m_picker->setMinimumWidth(pickerWidth);

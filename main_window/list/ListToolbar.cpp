@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include <QFrame>
 #include <QHBoxLayout>
 
+#include "main_window/kit/Divider.h"
 #include "main_window/kit/KitColors.h"
 #include "main_window/kit/KitIcons.h"
 #include "main_window/kit/Retranslation.h"
@@ -32,13 +32,8 @@ QAction* menuAction(QMenu* menu, const char* name) {
 }
 
 QWidget* verticalDivider(QWidget* parent) {
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::VLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setFixedHeight(14);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::WindowText, kitColor(ColorRole::separator, parent->palette()));
-    line->setPalette(palette);
+    auto* line = new Divider(parent);
+    line->setFixedSize(1, 14);
     return line;
 }
 

@@ -7,6 +7,7 @@
 #include "main_window/kit/KitColors.h"
 #include "main_window/kit/KitFonts.h"
 #include "main_window/kit/KitIcons.h"
+#include "main_window/kit/PaintedRowDelegate.h"
 #include "records/Localization.h"
 
 namespace korvane {
@@ -96,12 +97,12 @@ QVariant NameTableModel::data(const QModelIndex& index, int role) const {
                 return kitIcon(Symbol::exclamationmarkCircle, kitColor(ColorRole::orange, palette));
             }
             return {};
-        case Qt::ForegroundRole:
+        case PaintedRowDelegate::toneRole:
             if (index.column() == checkColumn && shown.needsReview) {
-                return kitColor(ColorRole::orange, palette);
+                return static_cast<int>(TextTone::orange);
             }
             if (index.column() != nameColumn) {
-                return kitColor(ColorRole::secondaryText, palette);
+                return static_cast<int>(TextTone::secondary);
             }
             return {};
         case Qt::FontRole:

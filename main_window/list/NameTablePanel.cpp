@@ -9,6 +9,7 @@
 #include "main_window/kit/LinkButton.h"
 #include "main_window/kit/PlainText.h"
 #include "main_window/kit/Retranslation.h"
+#include "main_window/kit/TextTones.h"
 #include "main_window/list/ListTabNames.h"
 #include "main_window/list/ListToolbar.h"
 #include "main_window/list/NameTableModel.h"
@@ -41,9 +42,8 @@ NameTablePanel::NameTablePanel(WorkspaceStore& store, QWidget* parent)
     digits.setFamilies({QStringLiteral("monospace")});
     m_rowCount->setFont(digits);
     m_duplicateCount->setFont(kitFont(TextStyle::caption, font()));
-    const QColor secondary = kitColor(ColorRole::secondaryText, palette());
-    setTextColor(m_rowCount, secondary);
-    setTextColor(m_duplicateCount, secondary);
+    setTextTone(m_rowCount, TextTone::secondary);
+    setTextTone(m_duplicateCount, TextTone::secondary);
     m_sourcesButton->setObjectName(QString::fromLatin1(list_tab_names::sourcesButton));
     QFont plainLink = m_sourcesButton->font();
     plainLink.setUnderline(false);

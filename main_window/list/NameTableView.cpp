@@ -5,8 +5,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QScrollBar>
-#include <QStyledItemDelegate>
-
+#include "main_window/kit/PaintedRowDelegate.h"
 #include "main_window/list/ListTabNames.h"
 #include "main_window/list/NameTableModel.h"
 
@@ -36,31 +35,14 @@ ColumnWidths widthsOf(int column) {
     }
 }
 
-// The model gives some columns a colour of their own, which would stay dark while the table
-// is disabled (busy) and stand out from the greyed names; a disabled row takes the disabled
-// text colour throughout.
-class TableCellDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-        QStyledItemDelegate::initStyleOption(option, index);
-        if (!(option->state & QStyle::State_Enabled) && option->widget) {
-            option->palette.setBrush(QPalette::Text, option->widget->palette().brush(
-                                                         QPalette::Disabled, QPalette::Text));
-        }
-    }
-};
-
 // Names are cut in the middle, so their beginning and end (the numbers) stay visible.
-class MiddleElidingDelegate : public TableCellDelegate {
+class MiddleElidingDelegate : public PaintedRowDelegate {
 public:
-    using TableCellDelegate::TableCellDelegate;
+    using PaintedRowDelegate::PaintedRowDelegate;
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-        TableCellDelegate::initStyleOption(option, index);
+        PaintedRowDelegate::initStyleOption(option, index);
         option->textElideMode = Qt::ElideMiddle;
     }
 };
@@ -80,7 +62,7 @@ NameTableView::NameTableView(NameTableModel& model, QWidget* parent)
     setWordWrap(false);
     setContextMenuPolicy(Qt::CustomContextMenu);
     setFrameShape(QFrame::NoFrame);
-    setItemDelegate(new TableCellDelegate(this));
+    setItemDelegate(new PaintedRowDelegate(this));
     setItemDelegateForColumn(NameTableModel::nameColumn, new MiddleElidingDelegate(this));
     setMinimumHeight(170);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

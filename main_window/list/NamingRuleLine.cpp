@@ -7,6 +7,7 @@
 #include "main_window/kit/KitFonts.h"
 #include "main_window/kit/LinkButton.h"
 #include "main_window/kit/PlainText.h"
+#include "main_window/kit/TextTones.h"
 #include "main_window/list/ListTabNames.h"
 #include "names/ListSummaries.h"
 #include "records/Localization.h"
@@ -22,7 +23,7 @@ NamingRuleLine::NamingRuleLine(WorkspaceStore& store, QWidget* parent)
     QFont underlined = font();
     underlined.setUnderline(true);
     m_button->setFont(underlined);
-    setTextColor(m_summary, kitColor(ColorRole::secondaryText, palette()));
+    setTextTone(m_summary, TextTone::secondary);
     connect(m_button, &QPushButton::clicked, &store,
             [&store] { store.present(AppSheet::namingSettings); });
 

@@ -5,6 +5,7 @@
 #include "main_window/kit/KitColors.h"
 #include "main_window/kit/KitFonts.h"
 #include "main_window/kit/PlainText.h"
+#include "main_window/kit/TextTones.h"
 #include "main_window/list/ListTabNames.h"
 #include "records/Localization.h"
 #include "workspace/WorkspaceStore.h"
@@ -19,7 +20,7 @@ UndoBar::UndoBar(WorkspaceStore& store, QWidget* parent)
     m_undo->setObjectName(QString::fromLatin1(list_tab_names::undoMarksButton));
     m_undo->setFont(kitFont(TextStyle::callout, font()));
     m_note->setFont(kitFont(TextStyle::caption, font()));
-    setTextColor(m_note, kitColor(ColorRole::secondaryText, palette()));
+    setTextTone(m_note, TextTone::secondary);
     connect(m_undo, &QPushButton::clicked, &store, [&store] { store.undoMarks(); });
 
     auto* layout = new QHBoxLayout(this);

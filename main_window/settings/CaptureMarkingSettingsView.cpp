@@ -6,6 +6,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "main_window/kit/KitColors.h"
 #include "main_window/kit/Retranslation.h"
 #include "main_window/kit/RoundedPanel.h"
 #include "main_window/settings/GroupedForm.h"

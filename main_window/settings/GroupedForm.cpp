@@ -10,26 +10,7 @@ namespace {
 
 constexpr int formLabelWidth = 150;
 
-ColorRole roleOf(TextTone tone) {
-    switch (tone) {
-        case TextTone::primary:
-            return ColorRole::primaryText;
-        case TextTone::secondary:
-            return ColorRole::secondaryText;
-        case TextTone::orange:
-            return ColorRole::orange;
-    }
-    return ColorRole::primaryText;
-}
-
 }  // namespace
-
-void setTextTone(QWidget* widget, TextTone tone) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, kitColor(roleOf(tone), palette));
-    palette.setColor(QPalette::Text, kitColor(roleOf(tone), palette));
-    widget->setPalette(palette);
-}
 
 QLabel* makeTextLabel(TextStyle style, TextTone tone, bool wraps, QWidget* parent) {
     auto* label = new QLabel(parent);
@@ -68,7 +49,10 @@ QPushButton* makeLinkButton(QWidget* parent) {
     button->setCursor(Qt::PointingHandCursor);
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     QPalette palette = button->palette();
-    palette.setColor(QPalette::ButtonText, palette.color(QPalette::Link));
+    // The enabled groups only: a disabled link keeps the palette's own disabled text.
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::ButtonText, palette.color(group, QPalette::Link));
+    }
     button->setPalette(palette);
     return button;
 }

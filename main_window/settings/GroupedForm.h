@@ -4,18 +4,15 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "main_window/kit/KitColors.h"
 #include "main_window/kit/KitFonts.h"
+#include "main_window/kit/TextTones.h"
 
 namespace korvane {
 
 // How the settings forms and the clients tab show their fixed and data texts.
 
-enum class TextTone { primary, secondary, orange };
-
 // A plain-text label in a text style and tone; `wraps` lets a long note break into lines.
 QLabel* makeTextLabel(TextStyle style, TextTone tone, bool wraps, QWidget* parent);
-void setTextTone(QWidget* widget, TextTone tone);
 
 // The grouped form of a sheet or pane: a rounded panel holding rows of a label and a control.
 struct GroupedForm {

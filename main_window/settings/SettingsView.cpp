@@ -180,9 +180,7 @@ QWidget* SettingsView::makeStorageSection() {
     buttons->addStretch(1);
     m_restorePreviousButton = makeButton(
         "restorePreviousButton", [&store] { store.restorePreviousSave(); }, section);
-    QPalette orange = m_restorePreviousButton->palette();
-    orange.setColor(QPalette::ButtonText, kitColor(ColorRole::orange, orange));
-    m_restorePreviousButton->setPalette(orange);
+    setTextTone(m_restorePreviousButton, TextTone::orange);
     m_openFolderButton = makeLinkButton(section);
     m_openFolderButton->setObjectName(QStringLiteral("openStoreFolderButton"));
     connect(m_openFolderButton, &QPushButton::clicked, this, &SettingsView::openStorageFolder);

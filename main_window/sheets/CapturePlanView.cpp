@@ -36,10 +36,10 @@ CapturePlanView::CapturePlanView(const CapturePlan& plan, const SheetContext& co
     setFixedSize(sheetSize);
     m_subtitle->setText(m_plan.snapshot.documentName + QStringLiteral(" / ") +
                         m_plan.snapshot.collectionName);
-    setForeground(m_subtitle, ColorRole::secondaryText);
+    setTextTone(m_subtitle, TextTone::secondary);
     m_summary->setWordWrap(true);
     m_markingText->setWordWrap(true);
-    setForeground(m_markingText, ColorRole::secondaryText);
+    setTextTone(m_markingText, TextTone::secondary);
 
     m_cardColumn->setObjectName(QStringLiteral("planCards"));
     m_cardLayout->setContentsMargins(0, 0, 0, 0);

@@ -2,9 +2,8 @@
 
 #include <QApplication>
 #include <QFont>
-#include <QPalette>
 
-#include "main_window/kit/KitColors.h"
+#include "main_window/kit/PaintedRowDelegate.h"
 #include "main_window/kit/ShownDate.h"
 #include "records/Localization.h"
 
@@ -75,9 +74,9 @@ QVariant CatalogModel::data(const QModelIndex& index, int role) const {
                 return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
             }
             return {};
-        case Qt::ForegroundRole:
+        case PaintedRowDelegate::toneRole:
             if (column == clientColumn || column == updatedColumn || column == stateColumn) {
-                return kitColor(ColorRole::secondaryText, QApplication::palette());
+                return static_cast<int>(TextTone::secondary);
             }
             return {};
         default:

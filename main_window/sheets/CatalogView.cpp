@@ -7,8 +7,10 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
+#include "main_window/kit/KitColors.h"
 #include "main_window/kit/KitIcons.h"
 #include "main_window/kit/NeutralPrimaryButtonStyle.h"
+#include "main_window/kit/PaintedRowDelegate.h"
 #include "main_window/kit/Retranslation.h"
 #include "main_window/sheets/SheetParts.h"
 #include "records/Localization.h"
@@ -72,6 +74,7 @@ CatalogView::CatalogView(const SheetContext& context)
 
     m_table->setObjectName(QStringLiteral("catalogTable"));
     m_table->setModel(m_model);
+    m_table->setItemDelegate(new PaintedRowDelegate(m_table));
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -95,7 +98,7 @@ CatalogView::CatalogView(const SheetContext& context)
     // signal would miss.
     m_table->viewport()->installEventFilter(this);
 
-    setForeground(m_orderCaption, ColorRole::secondaryText);
+    setTextTone(m_orderCaption, TextTone::secondary);
     m_openButton->setObjectName(QStringLiteral("catalogOpenButton"));
     connect(m_openButton, &QPushButton::clicked, this, [this] { openSelected(); });
     connect(m_archiveButton, &QPushButton::clicked, this, [this] { toggleArchived(); });

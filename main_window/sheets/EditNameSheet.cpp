@@ -41,7 +41,7 @@ EditNameSheet::EditNameSheet(const SheetContext& context)
         m_nameField->setFont(monospacedBody(font()));
         m_note = plainLabel("editNameNote", TextStyle::caption, this);
         m_note->setWordWrap(true);
-        setForeground(m_note, ColorRole::secondaryText);
+        setTextTone(m_note, TextTone::secondary);
         m_confirmed = new QCheckBox(this);
         m_confirmed->setObjectName(QStringLiteral("editNameConfirmed"));
         m_confirmed->setChecked(true);

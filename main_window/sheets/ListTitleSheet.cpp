@@ -60,7 +60,7 @@ ListTitleSheet::ListTitleSheet(bool newList, const SheetContext& context)
         connect(&m_store, &WorkspaceStore::dbChanged, this, [this] { refillClients(); });
         m_clientCaption = plainLabel("listClientCaption", TextStyle::caption, this);
         m_clientCaption->setWordWrap(true);
-        setForeground(m_clientCaption, ColorRole::secondaryText);
+        setTextTone(m_clientCaption, TextTone::secondary);
         auto* clientRow = new QHBoxLayout;
         clientRow->setSpacing(8);
         clientRow->addWidget(m_clientLabel);

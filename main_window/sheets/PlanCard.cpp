@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "main_window/kit/KitColors.h"
 #include "main_window/sheets/SheetParts.h"
 #include "records/Localization.h"
 
@@ -60,10 +61,10 @@ PlanCard::PlanCard(const CaptureMatch& match, Choose choose, QWidget* parent)
 void PlanCard::showMatch(const CaptureMatch& match) {
     if (match.resolvedID) {
         m_caption->setText(localized("対象を確認"));
-        setForeground(m_caption, ColorRole::secondaryText);
+        setTextTone(m_caption, TextTone::secondary);
     } else {
         m_caption->setText(message(match.kind));
-        setForeground(m_caption, ColorRole::orange);
+        setTextTone(m_caption, TextTone::orange);
     }
     if (m_picker != nullptr) {
         m_pickerLabel->setText(localized("選択する写真"));

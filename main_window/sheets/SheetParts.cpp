@@ -16,17 +16,6 @@ QLabel* sheetHeading(const char* objectName, QWidget* parent) {
     return plainLabel(objectName, TextStyle::title2, parent);
 }
 
-void setForeground(QWidget* widget, ColorRole role) {
-    setForegroundColor(widget, kitColor(role, widget->palette()));
-}
-
-void setForegroundColor(QWidget* widget, const QColor& color) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::Text, color);
-    widget->setPalette(palette);
-}
-
 QPushButton* sheetButton(const char* objectName, QWidget* parent) {
     auto* button = new QPushButton(parent);
     button->setObjectName(QString::fromLatin1(objectName));

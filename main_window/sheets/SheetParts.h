@@ -3,8 +3,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "main_window/kit/KitColors.h"
 #include "main_window/kit/KitFonts.h"
+#include "main_window/kit/TextTones.h"
 
 namespace korvane {
 
@@ -14,10 +14,6 @@ namespace korvane {
 QLabel* plainLabel(const char* objectName, TextStyle style, QWidget* parent);
 // A sheet's heading: plain text in the title-2 style, bold.
 QLabel* sheetHeading(const char* objectName, QWidget* parent);
-// Draws the widget's text in a colour of meaning (secondary, orange...), following its palette.
-void setForeground(QWidget* widget, ColorRole role);
-// The same with a colour of its own; both text roles, since over a list a label draws in Text.
-void setForegroundColor(QWidget* widget, const QColor& color);
 // A push button whose texts are set later by the sheet's retranslation.
 QPushButton* sheetButton(const char* objectName, QWidget* parent);
 // Puts the widgets first in their window's focus order, in this order, passing over nulls, so a

@@ -2,7 +2,6 @@
 
 #include <QPainter>
 
-#include "main_window/kit/KitColors.h"
 #include "main_window/kit/KitFonts.h"
 
 namespace korvane {
@@ -45,17 +44,15 @@ SourceRowDelegate::Layout SourceRowDelegate::layoutFor(const QStyleOptionViewIte
 void SourceRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const {
     paintBackground(painter, option, index);
-    const bool selected = option.state & QStyle::State_Selected;
-    const QColor ink = PaintedRowDelegate::ink(option);
     const Layout layout = layoutFor(option, index);
     painter->save();
     painter->setClipRect(option.rect);
     painter->setFont(labelFont(option));
-    painter->setPen(ink);
+    painter->setPen(ink(option));
     painter->drawText(layout.label, Qt::TextWordWrap | Qt::TextWrapAnywhere | Qt::AlignLeft,
                       index.data(Qt::DisplayRole).toString());
     painter->setFont(countFont(option));
-    painter->setPen(selected ? ink : kitColor(ColorRole::secondaryText, option.palette));
+    painter->setPen(ink(option, TextTone::secondary));
     painter->drawText(layout.count, Qt::AlignLeft | Qt::AlignVCenter,
                       index.data(countRole).toString());
     painter->restore();

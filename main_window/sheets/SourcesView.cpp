@@ -85,7 +85,7 @@ SourcesView::SourcesView(const SheetContext& context)
     m_contentHolder->setObjectName(QStringLiteral("sourceContent"));
     auto* contentLayout = new QVBoxLayout(m_contentHolder);
     contentLayout->setContentsMargins(0, 0, 0, 0);
-    setForeground(m_compareCaption, ColorRole::secondaryText);
+    setTextTone(m_compareCaption, TextTone::secondary);
     connect(m_removeButton, &QPushButton::clicked, this, [this] { confirmRemoval(); });
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(m_compareCaption, 1);
@@ -195,7 +195,7 @@ void SourcesView::refreshDetail() {
         QLabel* label = plainLabel("sourceNotice", TextStyle::caption, m_notices);
         label->setWordWrap(true);
         label->setText(notice);
-        setForeground(label, ColorRole::orange);
+        setTextTone(label, TextTone::orange);
         m_noticeLayout->addWidget(label);
     }
     m_notices->setVisible(!source->notices.isEmpty());

@@ -33,7 +33,7 @@ TextImportSheet::TextImportSheet(bool manual, const SheetContext& context)
     setObjectName(manual ? QStringLiteral("sheet.manual") : QStringLiteral("sheet.paste"));
     setFixedWidth(sheetWidth);
     m_caption->setWordWrap(true);
-    setForeground(m_caption, ColorRole::secondaryText);
+    setTextTone(m_caption, TextTone::secondary);
 
     m_editor->setObjectName(QStringLiteral("textImportEditor"));
     m_editor->setFont(monospacedBody(font()));

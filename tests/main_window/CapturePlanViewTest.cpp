@@ -3,6 +3,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include "main_window/kit/TextTones.h"
 #include "main_window/sheets/CapturePlanView.h"
 #include "main_window/sheets/PlanCard.h"
 #include "tests/main_window/SheetTestSupport.h"
@@ -99,12 +100,14 @@ TEST_F(PlanSheet, countsFollowTheChoicesAndReadinessRefusesAPhotoChosenTwice) {
         qsizetype resolved;
         bool ready;
         QString caption;
+        TextTone tone;
     };
     const QList<Step> steps{
-        {0, 1, 2, false, QStringLiteral("対象を確認")},
-        {1, 1, 3, false, QStringLiteral("対象を確認")},  // the same photo twice
-        {1, 2, 3, true, QStringLiteral("対象を確認")},
-        {0, 0, 2, false, QStringLiteral("別の画像に同じ名前があります")},
+        {0, 1, 2, false, QStringLiteral("対象を確認"), TextTone::secondary},
+        {1, 1, 3, false, QStringLiteral("対象を確認"),
+         TextTone::secondary},  // the same photo twice
+        {1, 2, 3, true, QStringLiteral("対象を確認"), TextTone::secondary},
+        {0, 0, 2, false, QStringLiteral("別の画像に同じ名前があります"), TextTone::orange},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.card * 10 + step.item);
@@ -113,6 +116,12 @@ TEST_F(PlanSheet, countsFollowTheChoicesAndReadinessRefusesAPhotoChosenTwice) {
             QStringLiteral("3件中、%1件の対象を確認できました。").arg(step.resolved)));
         EXPECT_EQ(selectButton()->isEnabled(), step.ready);
         EXPECT_EQ(caption(step.card), step.caption);
+        // The grey of a found name, never the orange of the message it replaces, faded.
+        EXPECT_EQ(card(step.card)
+                      ->findChild<QLabel*>("planCardCaption")
+                      ->palette()
+                      .color(QPalette::Active, QPalette::WindowText),
+                  toneColor(step.tone, planSheet()->palette(), QPalette::Active));
     }
     // The store's plan is untouched until the button sends the copy.
     EXPECT_EQ(store().capturePlan(), plan);

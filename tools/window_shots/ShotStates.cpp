@@ -186,6 +186,14 @@ const QList<State>& states() {
              store.importFiles({QUrl::fromLocalFile(QDir::tempPath())}, false);
              store.setSheet(AppSheet::settings);
          }},
+        {"settings-storage-failed-busy",
+         [](const QString& root) { writeFile(root + QStringLiteral("/lists.json"), "{"); },
+         [](WorkspaceStore& store, MainView&) {
+             // The restore of the previous save is offered, and disabled while the import runs.
+             store.setError(std::nullopt);
+             store.importFiles({QUrl::fromLocalFile(QDir::tempPath())}, false);
+             store.setSheet(AppSheet::settings);
+         }},
         {"privacy-over-settings",
          {},
          [](WorkspaceStore& store, MainView& view) {

@@ -23,6 +23,8 @@ public:
     // Highlights the row of that id, or nothing when no row has it; writes nothing back.
     void showSelection(const std::optional<QUuid>& rowID);
 
+    QSize sizeHint() const override;
+
 signals:
     // The user chose a row.
     void rowChosen(const QUuid& rowID);
@@ -32,6 +34,7 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void selectionDidChange();

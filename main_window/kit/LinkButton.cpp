@@ -18,7 +18,7 @@ LinkButton::LinkButton(QWidget* parent) : QPushButton(parent) {
 
 QSize LinkButton::sizeHint() const {
     // The line's own leading leaves room above and below the text for the focus frame.
-    return {fontMetrics().horizontalAdvance(text()) + 4, lineHeight(font(), text()) + 2};
+    return {fontMetrics().horizontalAdvance(text()) + 4, lineHeight(font(), text())};
 }
 
 void LinkButton::paintEvent(QPaintEvent*) {

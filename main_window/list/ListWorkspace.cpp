@@ -34,8 +34,8 @@ ListWorkspace::ListWorkspace(WorkspaceStore& store, LanguageStore& language, QAc
       m_intake(new IntakePanel(store, m_content)),
       m_table(new NameTablePanel(store, m_content)),
       m_banner(new ReviewBanner(store, m_content)),
-      m_actionBar(new ActionBar(store, select, m_content)),
-      m_undoBar(new UndoBar(store, m_content)) {
+      m_actionBar(new ActionBar(store, select, this)),
+      m_undoBar(new UndoBar(store, this)) {
     setObjectName(QString::fromLatin1(list_tab_names::listWorkspace));
     // The action bar and the undo bar stay in view below everything else: when the banner or
     // a short window leaves too little room, only the part above them scrolls, never the

@@ -4,9 +4,11 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QWheelEvent>
 #include <ostream>
@@ -162,7 +164,8 @@ void turnWheel(QWidget& target, int notches) {
     QWheelEvent wheel(inside, target.mapToGlobal(inside), QPoint(), QPoint(0, -120 * notches),
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QSpontaneKeyEvent::setSpontaneous(&wheel);
-    QApplication::sendEvent(&target, &wheel);
+    // As QTest delivers its input: sendEvent would mark the event as the program's own again.
+    QCoreApplication::instance()->notify(&target, &wheel);
 }
 
 // In a short window with the banner, the part above the bars scrolls; a wheel over the table
@@ -175,21 +178,30 @@ TEST(NameTableWheelTest, ScrollsOnlyTheTable) {
     MainView& view = running->window().mainView();
     auto* scroller =
         view.findChild<QScrollArea*>(QString::fromLatin1(names::listWorkspaceScroller));
-    auto* table = view.findChild<QAbstractItemView*>(QString::fromLatin1(names::nameTable));
+    auto* table = view.findChild<QTableView*>(QString::fromLatin1(names::nameTable));
     ASSERT_NE(scroller, nullptr);
     ASSERT_NE(table, nullptr);
     QScrollBar* page = scroller->verticalScrollBar();
     ASSERT_GT(page->maximum(), 0) << "the state no longer scrolls; the case proves nothing";
     ASSERT_GT(table->verticalScrollBar()->maximum(), 0);
-    page->setValue(page->maximum() / 2);
-    const int pageAt = page->value();
-
+    struct Turn {
+        QWidget* under;
+        int notches;
+    };
+    // Far enough to reach the end of the rows, and then once more.
+    for (const Turn& turn : {Turn{table->viewport(), 20}, Turn{table->viewport(), -20},
+                             Turn{table->horizontalHeader()->viewport(), 3},
+                             Turn{table->horizontalHeader()->viewport(), -3}}) {
+        SCOPED_TRACE(turn.notches);
+        page->setValue(page->maximum() / 2);
+        const int pageAt = page->value();
+        turnWheel(*turn.under, turn.notches);
+        turnWheel(*turn.under, turn.notches > 0 ? 1 : -1);
+        EXPECT_EQ(page->value(), pageAt);
+    }
+    EXPECT_EQ(table->verticalScrollBar()->value(), 0);
     turnWheel(*table->viewport(), 20);
     EXPECT_EQ(table->verticalScrollBar()->value(), table->verticalScrollBar()->maximum());
-    EXPECT_EQ(page->value(), pageAt);
-    turnWheel(*table->viewport(), -40);
-    EXPECT_EQ(table->verticalScrollBar()->value(), 0);
-    EXPECT_EQ(page->value(), pageAt);
 }
 
 }  // namespace

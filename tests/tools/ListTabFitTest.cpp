@@ -110,6 +110,7 @@ TEST_P(ListTabFitTest, KeepsTheActionBarAndTheUndoBarInView) {
                 view.findChild<QScrollArea*>(QString::fromLatin1(names::listWorkspaceScroller));
             ASSERT_NE(scroller, nullptr);
             EXPECT_EQ(scroller->verticalScrollBar()->maximum(), 0);
+            EXPECT_EQ(scroller->widget()->height(), scroller->viewport()->height());
         } else {
             for (const char* name : {names::selectButton, names::editorHint, names::copyListButton,
                                      names::undoMarksButton, names::undoMarksNote}) {

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QtMath>
 
+#include "main_window/kit/KitFonts.h"
+
 namespace korvane {
 
 namespace {
@@ -40,15 +42,14 @@ QString ElidingLabel::shownText() const {
 }
 
 QSize ElidingLabel::sizeHint() const {
-    const QFontMetrics metrics = fontMetrics();
     // Rounded up: the whole-pixel advance can fall short of the laid-out text by a fraction,
     // and then the text is cut although its full width was asked for.
     const int width = qCeil(QFontMetricsF(font()).horizontalAdvance(oneLine(m_text))) + 1;
-    return {width + frameWidth() * 2, metrics.height() + frameWidth() * 2};
+    return {width + frameWidth() * 2, minimumSizeHint().height()};
 }
 
 QSize ElidingLabel::minimumSizeHint() const {
-    return {0, fontMetrics().height() + frameWidth() * 2};
+    return {0, lineHeight(font(), m_text) + frameWidth() * 2};
 }
 
 void ElidingLabel::paintEvent(QPaintEvent* event) {

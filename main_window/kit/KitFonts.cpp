@@ -1,6 +1,9 @@
 #include "main_window/kit/KitFonts.h"
 
+#include <algorithm>
+
 #include <QApplication>
+#include <QFontMetrics>
 
 namespace korvane {
 
@@ -39,6 +42,17 @@ QFont kitFont(TextStyle style, const QFont& base) {
     font.setPixelSize(wanted.pixelSize);
     font.setBold(wanted.bold);
     return font;
+}
+
+int lineHeight(const QFont& font, const QString& text) {
+    const QFontMetrics metrics(font);
+    // An ideograph (国) stands for the Japanese the fallback draws.
+    QString sample = text + QChar(0x56FD);
+    // Measured as one line: the text's own breaks would add lines that are not drawn.
+    sample.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const QRect unbounded(0, 0, 1 << 20, 1 << 12);
+    return std::max(metrics.height(),
+                    metrics.boundingRect(unbounded, Qt::TextSingleLine, sample).height());
 }
 
 }  // namespace korvane

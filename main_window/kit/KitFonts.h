@@ -13,4 +13,10 @@ QFont kitFont(TextStyle style);
 // The same, from a given base font (so a widget keeps its family).
 QFont kitFont(TextStyle style, const QFont& base);
 
+// The height one line of `text` takes in `font`, the fonts that stand in for its missing
+// characters included: a Latin font leaves Japanese to a fallback with a taller ascent and
+// descent, and the laid-out line takes those. Japanese is always measured with it, so a control
+// keeps one height whichever language or data it shows.
+int lineHeight(const QFont& font, const QString& text = QString());
+
 }  // namespace korvane

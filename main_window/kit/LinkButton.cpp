@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "main_window/kit/KitColors.h"
+#include "main_window/kit/KitFonts.h"
 #include "main_window/kit/TextTones.h"
 
 namespace korvane {
@@ -17,8 +18,8 @@ LinkButton::LinkButton(QWidget* parent) : QPushButton(parent) {
 }
 
 QSize LinkButton::sizeHint() const {
-    const QFontMetrics metrics = fontMetrics();
-    return {metrics.horizontalAdvance(text()) + 4, metrics.height() + 4};
+    // The line's own leading leaves room above and below the text for the focus frame.
+    return {fontMetrics().horizontalAdvance(text()) + 4, lineHeight(font(), text())};
 }
 
 void LinkButton::paintEvent(QPaintEvent*) {

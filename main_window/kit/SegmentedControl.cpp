@@ -27,8 +27,8 @@ public:
     }
 
     QSize sizeHint() const override {
-        const QFontMetrics metrics(font());
-        return {metrics.horizontalAdvance(text()) + 20, metrics.height() + 10};
+        // The line and two pixels above and below it: inside the frame, as tall as a push button.
+        return {fontMetrics().horizontalAdvance(text()) + 20, lineHeight(font(), text()) + 4};
     }
     QSize minimumSizeHint() const override { return {20, sizeHint().height()}; }
 

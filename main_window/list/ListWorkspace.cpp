@@ -18,6 +18,12 @@
 
 namespace korvane {
 
+namespace {
+
+constexpr int rowSpacing = 16;
+
+}  // namespace
+
 ListWorkspace::ListWorkspace(WorkspaceStore& store, LanguageStore& language, QAction* select,
                              QWidget* parent)
     : QWidget(parent),
@@ -28,12 +34,12 @@ ListWorkspace::ListWorkspace(WorkspaceStore& store, LanguageStore& language, QAc
       m_intake(new IntakePanel(store, m_content)),
       m_table(new NameTablePanel(store, m_content)),
       m_banner(new ReviewBanner(store, m_content)),
-      m_actionBar(new ActionBar(store, select, m_content)),
-      m_undoBar(new UndoBar(store, m_content)) {
+      m_actionBar(new ActionBar(store, select, this)),
+      m_undoBar(new UndoBar(store, this)) {
     setObjectName(QString::fromLatin1(list_tab_names::listWorkspace));
-    // With the banner and the undo bar shown, the seven rows need more than the smallest window
-    // leaves them; they scroll then, rather than squeezing the table below its minimum or
-    // pushing the status bar out of the window.
+    // The action bar and the undo bar stay in view below everything else: when the banner or
+    // a short window leaves too little room, only the part above them scrolls, never the
+    // buttons the photographer came for.
     auto* scroller = new QScrollArea(this);
     scroller->setObjectName(QString::fromLatin1(list_tab_names::listWorkspaceScroller));
     scroller->setFrameShape(QFrame::NoFrame);
@@ -42,18 +48,20 @@ ListWorkspace::ListWorkspace(WorkspaceStore& store, LanguageStore& language, QAc
     scroller->viewport()->setAutoFillBackground(false);
     m_content->setAutoFillBackground(false);
     scroller->setWidget(m_content);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroller);
 
-    auto* layout = new QVBoxLayout(m_content);
+    auto* upper = new QVBoxLayout(m_content);
+    upper->setContentsMargins(0, 0, 0, 0);
+    upper->setSpacing(rowSpacing);
+    upper->addWidget(m_header);
+    upper->addWidget(m_ruleLine);
+    upper->addWidget(m_intake);
+    upper->addWidget(m_table, 1);
+    upper->addWidget(m_banner);
+
+    auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(16);
-    layout->addWidget(m_header);
-    layout->addWidget(m_ruleLine);
-    layout->addWidget(m_intake);
-    layout->addWidget(m_table, 1);
-    layout->addWidget(m_banner);
+    layout->setSpacing(rowSpacing);
+    layout->addWidget(scroller, 1);
     layout->addWidget(m_actionBar);
     layout->addWidget(m_undoBar);
 

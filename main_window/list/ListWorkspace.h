@@ -16,7 +16,8 @@ class UndoBar;
 class WorkspaceStore;
 
 // The list tab's content while a list is open: the header, the naming-rule line, the intake
-// panel, the name table, the review banner, the action bar and the undo bar, in that order.
+// panel, the name table, the review banner, the action bar and the undo bar, in that order; the
+// first five scroll when the window is too short for them, the two bars never leave the view.
 // It lives as long as the same list stays open, and each store signal updates it in place.
 class ListWorkspace : public QWidget {
     Q_OBJECT

@@ -5,6 +5,8 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QWheelEvent>
+
 #include "main_window/kit/PaintedRowDelegate.h"
 #include "main_window/list/ListTabNames.h"
 #include "main_window/list/NameTableModel.h"
@@ -23,6 +25,8 @@ constexpr ColumnWidths nameWidths{200, 340, 0};
 constexpr ColumnWidths sourceWidths{110, 180, 200};
 constexpr ColumnWidths checkWidths{100, 140, 160};
 constexpr int fixedRowHeight = 24;
+// The rows a short window still shows before the list tab scrolls.
+constexpr int fewestRowsShown = 3;
 
 ColumnWidths widthsOf(int column) {
     switch (column) {
@@ -64,7 +68,6 @@ NameTableView::NameTableView(NameTableModel& model, QWidget* parent)
     setFrameShape(QFrame::NoFrame);
     setItemDelegate(new PaintedRowDelegate(this));
     setItemDelegateForColumn(NameTableModel::nameColumn, new MiddleElidingDelegate(this));
-    setMinimumHeight(170);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The stretching name column keeps at least its minimum beside the widest other columns.
     setMinimumWidth(nameWidths.minimum + sourceWidths.maximum + checkWidths.maximum);
@@ -85,9 +88,24 @@ NameTableView::NameTableView(NameTableModel& model, QWidget* parent)
     header->resizeSection(NameTableModel::sourceColumn, sourceWidths.ideal);
     header->resizeSection(NameTableModel::checkColumn, checkWidths.ideal);
     connect(header, &QHeaderView::sectionResized, this, &NameTableView::keepColumnWithinWidths);
+    setMinimumHeight(header->sizeHint().height() + fewestRowsShown * fixedRowHeight);
 
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &NameTableView::selectionDidChange);
+}
+
+QSize NameTableView::sizeHint() const {
+    // The table takes whatever height the list tab leaves it, and asks for no more than its
+    // smallest: in a short window a taller wish would scroll the tab away before the table
+    // gives up a row.
+    return {QTableView::sizeHint().width(), minimumHeight()};
+}
+
+void NameTableView::wheelEvent(QWheelEvent* event) {
+    QTableView::wheelEvent(event);
+    // At the end of the rows Qt hands the wheel on to the list tab, which would scroll the
+    // page and move the buttons under the pointer.
+    event->accept();
 }
 
 void NameTableView::keepColumnWithinWidths(int column, int, int newWidth) {

@@ -24,6 +24,8 @@ public:
     // Highlights the row of that id, or nothing when no row has it; writes nothing back.
     void showSelection(const std::optional<QUuid>& rowID);
 
+    QSize sizeHint() const override;
+
 signals:
     // The user left this row highlighted, or none.
     void rowChosen(const std::optional<QUuid>& rowID);
@@ -33,6 +35,7 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void selectionDidChange();

@@ -33,10 +33,36 @@ void scrollToBottom(MainView& view) {
     });
 }
 
+// Every name reviewed and every notice read: nothing left for the banner to ask.
+void settleReviews(WorkspaceStore& store) {
+    store.updateList(std::nullopt, [](PhotoList& list) {
+        for (NameEntry& entry : list.entries) {
+            entry.needsReview = false;
+        }
+        for (SelectionSource& source : list.sources) {
+            source.notices.clear();
+        }
+    });
+}
+
+void saveSeededWithMarkUndo(const QString& root, bool reviewed) {
+    Database seeded;
+    {
+        WorkspaceStore seeding(root, makeShotServices().workspace);
+        test::seedList(seeding);
+        if (reviewed) {
+            settleReviews(seeding);
+        }
+        seeded = seeding.db();
+    }
+    test::saveWithMarkUndo(seeded, root);
+}
+
 }  // namespace
 
 void arrangeListWithNames(WorkspaceStore& store, MainView&) {
     test::seedList(store);
+    settleReviews(store);
 }
 
 void arrangeReviewBanner(WorkspaceStore& store, MainView& view) {
@@ -45,13 +71,11 @@ void arrangeReviewBanner(WorkspaceStore& store, MainView& view) {
 }
 
 void prepareUndoBar(const QString& root) {
-    Database seeded;
-    {
-        WorkspaceStore seeding(root, makeShotServices().workspace);
-        test::seedList(seeding);
-        seeded = seeding.db();
-    }
-    test::saveWithMarkUndo(seeded, root);
+    saveSeededWithMarkUndo(root, true);
+}
+
+void prepareReviewAndUndo(const QString& root) {
+    saveSeededWithMarkUndo(root, false);
 }
 
 void arrangeUndoBar(WorkspaceStore&, MainView& view) {

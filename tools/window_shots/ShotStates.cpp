@@ -225,6 +225,7 @@ const QList<State>& states() {
         {"list-names", {}, arrangeListWithNames},
         {"review-banner", {}, arrangeReviewBanner},
         {"undo-bar", prepareUndoBar, arrangeUndoBar},
+        {"review-and-undo", prepareReviewAndUndo, arrangeUndoBar},
         {"history-item", {}, arrangeHistoryItem},
         {"intake-drag", {}, arrangeIntakeDrag},
     };

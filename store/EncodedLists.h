@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QUuid>
+
+#include "store/Database.h"
+
+namespace korvane {
+
+// The store's JSON form of a database, made from the encoded bytes of each list, which are kept
+// from one save to the next: a list exactly equal to one encoded before is not encoded again.
+// The bytes are those that encoding the whole database at once gives.
+//
+// Only lists of databases that passed validation are kept, so a list found here is known to
+// pass the checks of a single list too.
+class EncodedLists {
+public:
+    // The encoded database, which must have passed validation; afterwards exactly its lists
+    // are kept. Throws JsonEncodingError as the encoder does, keeping what was kept before.
+    QByteArray encode(const Database& database);
+
+    // True when the list is exactly equal to one kept here.
+    bool holds(const PhotoList& list) const;
+
+    void clear() { m_kept.clear(); }
+
+private:
+    struct Kept {
+        PhotoList list;
+        // The list's bytes as they stand inside the document: indented two levels, without the
+        // separator that follows them.
+        QByteArray bytes;
+    };
+
+    QHash<QUuid, Kept> m_kept;
+};
+
+}  // namespace korvane

@@ -1,6 +1,7 @@
 #include "store/EncodedLists.h"
 
 #include <cstring>
+#include <utility>
 
 #include <QList>
 
@@ -47,6 +48,12 @@ bool EncodedLists::holds(const PhotoList& list) const {
     return kept != m_kept.constEnd() && exactlyEqual(kept->list, list);
 }
 
+void EncodedLists::forget() {
+    m_kept.clear();
+    m_document = QByteArray();
+    m_spare = QByteArray();
+}
+
 QByteArray EncodedLists::encode(const Database& database) {
     Database shell = database;
     shell.lists.clear();
@@ -54,43 +61,66 @@ QByteArray EncodedLists::encode(const Database& database) {
     const qsizetype opening = frame.indexOf(listsOpening);
     if (opening < 0) {
         // Not the layout this join relies on: the whole document is encoded at once.
-        m_kept.clear();
+        forget();
         return json::encodeDocument(database.toJson());
     }
     const qsizetype insertAt = opening + qsizetype(sizeof listsOpening) - 1;
 
-    QHash<QUuid, Kept> kept;
-    kept.reserve(database.lists.size());
-    QList<QByteArray> parts;
+    // Each list's bytes: a piece of the document before, or newly encoded.
+    struct Part {
+        qsizetype offset = -1;
+        QByteArray encoded;
+    };
+    QList<Part> parts;
     parts.reserve(database.lists.size());
+    QList<qsizetype> lengths;
+    lengths.reserve(database.lists.size());
     qsizetype size = frame.size();
     for (const PhotoList& list : database.lists) {
         const auto before = m_kept.constFind(list.id);
-        QByteArray bytes = before != m_kept.constEnd() && exactlyEqual(before->list, list)
-                               ? before->bytes
-                               : encodedAlone(list);
-        size += bytes.size();
-        parts.append(bytes);
-        kept.insert(list.id, Kept{list, std::move(bytes)});
+        if (before != m_kept.constEnd() && exactlyEqual(before->list, list)) {
+            parts.append(Part{before->offset, {}});
+            lengths.append(before->length);
+        } else {
+            parts.append(Part{-1, encodedAlone(list)});
+            lengths.append(parts.last().encoded.size());
+        }
+        size += lengths.last();
     }
     if (!parts.isEmpty()) {
         size += (parts.size() - 1) * qsizetype(sizeof listSeparator - 1) + 1;
     }
 
-    QByteArray document;
+    QByteArray document = std::move(m_spare);
+    m_spare = QByteArray();
+    if (!document.isDetached() || document.capacity() < size) {
+        document = QByteArray();
+    }
+    document.resize(0);
     document.reserve(size);
     document.append(frame.constData(), insertAt);
+    QHash<QUuid, Kept> kept;
+    kept.reserve(database.lists.size());
     for (qsizetype index = 0; index < parts.size(); ++index) {
         if (index > 0) {
             document.append(listSeparator);
         }
-        document.append(parts.at(index));
+        const Part& part = parts.at(index);
+        const qsizetype offset = document.size();
+        if (part.offset >= 0) {
+            document.append(m_document.constData() + part.offset, lengths.at(index));
+        } else {
+            document.append(part.encoded);
+        }
+        kept.insert(database.lists.at(index).id,
+                    Kept{database.lists.at(index), offset, lengths.at(index)});
     }
     if (!parts.isEmpty()) {
         document.append('\n');
     }
     document.append(frame.constData() + insertAt, frame.size() - insertAt);
     m_kept = std::move(kept);
+    m_spare = std::exchange(m_document, document);
     return document;
 }
 

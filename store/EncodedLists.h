@@ -23,17 +23,24 @@ public:
     // True when the list is exactly equal to one kept here.
     bool holds(const PhotoList& list) const;
 
-    void clear() { m_kept.clear(); }
-
 private:
     struct Kept {
         PhotoList list;
-        // The list's bytes as they stand inside the document: indented two levels, without the
-        // separator that follows them.
-        QByteArray bytes;
+        // Where the list's bytes stand in the document last made: indented two levels, without
+        // the separator that follows them.
+        qsizetype offset = 0;
+        qsizetype length = 0;
     };
 
+    void forget();
+
     QHash<QUuid, Kept> m_kept;
+    // The document last made, shared with `lastSaved` once it is written, so the kept bytes
+    // cost no memory of their own.
+    QByteArray m_document;
+    // The document before that one, whose memory the next is joined in once nothing else holds
+    // it: a fresh block of that size would cost a page fault for every page of it.
+    QByteArray m_spare;
 };
 
 }  // namespace korvane

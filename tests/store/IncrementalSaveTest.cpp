@@ -162,6 +162,29 @@ TEST_F(IncrementalSaveTest, EverySaveWritesTheBytesOfAFullEncoding) {
     }
 }
 
+// The forms the join must get right at its edges: no list at all (the encoder's empty array),
+// one list, lists with empty arrays of their own, and the keys that sort before and after
+// "lists" at the top.
+TEST_F(IncrementalSaveTest, EdgesOfTheListsArray) {
+    Database empty;
+    Database one = empty;
+    one.lists.append(PhotoList{});
+    Database several = samples::database(3, 2, 1);
+    several.lists[1].entries.clear();
+    several.lists[1].sources.clear();
+    several.lists[1].history.clear();
+    several.captureMarking = CaptureMarkingSettings{true, 3, CaptureColor::blue, false};
+    several.defaultNamingRule = NamingRule{};
+    Database withoutActive = several;
+    withoutActive.activeListID.reset();
+    Repository repository(storeRoot());
+    repository.load();
+    for (const Database* database : {&empty, &one, &several, &withoutActive, &one, &empty}) {
+        repository.save(*database);
+        EXPECT_EQ(currentFile(), fullyEncoded(*database));
+    }
+}
+
 // Each field of a list and of the records inside it, changed on its own, counts as a change,
 // also where the records still compare equal.
 TEST_F(IncrementalSaveTest, ExactEqualityMissesNoField) {

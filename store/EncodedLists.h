@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include <QByteArray>
 #include <QHash>
 #include <QUuid>
@@ -22,6 +24,9 @@ public:
 
     // True when the list is exactly equal to one kept here.
     bool holds(const PhotoList& list) const;
+
+    // Offers the memory of bytes no longer needed for the next document to be joined in.
+    void recycle(QByteArray bytes) { m_spare = std::move(bytes); }
 
 private:
     struct Kept {

@@ -117,8 +117,15 @@ Database Repository::load() {
     const QByteArray bytes = storefiles::readNoFollow(m_databaseURL, databaseByteLimit);
     const Database database = decodeDatabase(bytes);
     // Encoded now, so that the first save after a start already finds every list it keeps.
-    m_encodedLists.encode(database);
-    m_lastSaved = bytes;
+    const QByteArray encoded = m_encodedLists.encode(database);
+    if (encoded == bytes) {
+        // The usual case, a file this program wrote: one copy of it is kept, and the memory
+        // of the other takes the next document.
+        m_lastSaved = encoded;
+        m_encodedLists.recycle(bytes);
+    } else {
+        m_lastSaved = bytes;
+    }
     m_loadFailed = false;
     return database;
 }

@@ -205,9 +205,12 @@ void BM_EditFloor(benchmark::State& state) {
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_Floor)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_Edit)->Arg(10)->Arg(100)->Arg(140)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_FirstEditAfterLoad)->Arg(100)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+// The edit of the ratio and its floor run one after the other, so that what else the machine
+// does weighs on both alike.
+BENCHMARK(BM_Edit)->Arg(100)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_EditFloor)->Arg(100)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_Edit)->Arg(10)->Arg(140)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_FirstEditAfterLoad)->Arg(100)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace
 

@@ -63,8 +63,17 @@ QString embeddedName(QString name) {
     return name;
 }
 
+constexpr qsizetype randomHexDigits = 16;
+
+QString temporaryPrefix(const QString& targetName) {
+    return u'.' + embeddedName(targetName) + u'.';
+}
+
+constexpr QLatin1StringView temporarySuffix(".tmp");
+
 QString randomHex() {
-    return QString::number(QRandomGenerator::global()->generate64(), 16).rightJustified(16, u'0');
+    return QString::number(QRandomGenerator::global()->generate64(), 16)
+        .rightJustified(randomHexDigits, u'0');
 }
 
 AtomicWriteFailure failure(AtomicWriteStep step, int errorNumber, const QString& fileName) {
@@ -87,8 +96,7 @@ std::optional<AtomicWriteFailure> writeFileAtomically(const QString& path, const
     QByteArray temporaryPath;
     int descriptor = -1;
     for (int attempt = 0; attempt < attemptsAtUniqueName && descriptor < 0; ++attempt) {
-        const QString temporaryName =
-            u'.' + embeddedName(fileName) + u'.' + randomHex() + QStringLiteral(".tmp");
+        const QString temporaryName = temporaryPrefix(fileName) + randomHex() + temporarySuffix;
         temporaryPath = QFile::encodeName(folder + u'/' + temporaryName);
         descriptor = operations.createExclusive(temporaryPath, 0666);
         if (descriptor < 0 && errno != EEXIST) {
@@ -150,6 +158,21 @@ bool isAtomicWriteTemporaryName(const QString& fileName) {
     static const QRegularExpression pattern(QStringLiteral("^\\..*\\.[0-9a-f]{16}\\.tmp$"),
                                             QRegularExpression::DotMatchesEverythingOption);
     return pattern.match(fileName).hasMatch();
+}
+
+bool isAtomicWriteTemporaryNameFor(const QString& fileName, const QString& targetName) {
+    const QString prefix = temporaryPrefix(targetName);
+    if (fileName.size() != prefix.size() + randomHexDigits + temporarySuffix.size() ||
+        !fileName.startsWith(prefix) || !fileName.endsWith(temporarySuffix)) {
+        return false;
+    }
+    for (qsizetype index = prefix.size(); index < prefix.size() + randomHexDigits; ++index) {
+        const char16_t c = fileName.at(index).unicode();
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f'))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace korvane

@@ -51,7 +51,8 @@ struct AtomicWriteFailure {
 // hex + ".tmp", which is opened with O_EXCL | O_NOFOLLOW (so no existing file or planted link is
 // ever written through), flushed with fsync, renamed over the target and the folder flushed.
 // A symbolic link at the target is replaced by the file, never followed. A new file gets mode
-// 0666 less the umask. A temporary file a crash leaves behind is never looked at again.
+// 0666 less the umask. A temporary file a crash leaves behind stays; the owner of the folder may
+// find it by its name (isAtomicWriteTemporaryNameFor) and remove it.
 //
 // Returns nothing on success, or what failed.
 std::optional<AtomicWriteFailure> writeFileAtomically(
@@ -60,5 +61,9 @@ std::optional<AtomicWriteFailure> writeFileAtomically(
 
 // True for a name that writeFileAtomically gives its temporary files.
 bool isAtomicWriteTemporaryName(const QString& fileName);
+
+// True for exactly the names writeFileAtomically gives the temporary files of a write to a file
+// named `targetName` (a name, not a path), and for no other.
+bool isAtomicWriteTemporaryNameFor(const QString& fileName, const QString& targetName);
 
 }  // namespace korvane

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include <QJsonObject>
@@ -36,6 +37,10 @@ struct Database {
     // AppFailure of the first broken rule. Nothing is repaired or dropped: one bad record
     // refuses the whole document.
     Database validated() const;
+    // The same checks in the same order, leaving out those of one list alone for every list
+    // that `knownValid` vouches for (one exactly equal to a list that passed them before). The
+    // checks across lists still see every list.
+    Database validated(const std::function<bool(const PhotoList&)>& knownValid) const;
 
     static Database fromJson(const QJsonObject& object);
     QJsonObject toJson() const;

@@ -80,6 +80,10 @@ void validateList(const PhotoList& list) {
 }  // namespace
 
 Database Database::validated() const {
+    return validated([](const PhotoList&) { return false; });
+}
+
+Database Database::validated(const std::function<bool(const PhotoList&)>& knownValid) const {
     if (schema != 1) {
         throw AppFailure(
             localized("この保存データの形式には対応していません。元のファイルは保持しています。"));
@@ -114,7 +118,9 @@ Database Database::validated() const {
         validateNamingFormats(client.rule);
     }
     for (const PhotoList& list : lists) {
-        validateList(list);
+        if (!knownValid(list)) {
+            validateList(list);
+        }
     }
     return *this;
 }

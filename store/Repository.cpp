@@ -99,6 +99,8 @@ Database Repository::decodeDatabase(const QByteArray& bytes) const {
 }
 
 Database Repository::load() {
+    storefiles::removeLeftOverTemporaryFiles(
+        m_root, {QStringLiteral("lists.json"), QStringLiteral("lists.previous.json")});
     m_loadFailed = true;
     if (!storefiles::entryExists(m_databaseURL)) {
         // Without "lists.json" but with a previous generation this is a lost file, not a
@@ -114,14 +116,26 @@ Database Repository::load() {
     }
     const QByteArray bytes = storefiles::readNoFollow(m_databaseURL, databaseByteLimit);
     const Database database = decodeDatabase(bytes);
-    m_lastSaved = bytes;
+    // Encoded now, so that the first save after a start already finds every list it keeps.
+    const QByteArray encoded = m_encodedLists.encode(database);
+    if (encoded == bytes) {
+        // The usual case, a file this program wrote: one copy of it is kept, and the memory
+        // of the other takes the next document.
+        m_lastSaved = encoded;
+        m_encodedLists.recycle(bytes);
+    } else {
+        m_lastSaved = bytes;
+    }
     m_loadFailed = false;
     return database;
 }
 
-QByteArray Repository::encodedForSaving(const Database& database) const {
-    database.validated();
-    QByteArray encoded = makeEncoder().encode(database.toJson());
+QByteArray Repository::encodedForSaving(const Database& database) {
+    // A list exactly equal to one of the database last loaded or saved passed the checks of
+    // one list then and passes them again, so only the changed lists are checked; the failure
+    // that comes first is still the one a check of everything would find first.
+    database.validated([this](const PhotoList& list) { return m_encodedLists.holds(list); });
+    QByteArray encoded = m_encodedLists.encode(database);
     if (encoded.size() > databaseByteLimit) {
         throw AppFailure(localized(
             "保存データが64MBを超えるため、今回の変更は保存しませんでした。バックアップを残して保存データを確認してください。"));
@@ -136,7 +150,10 @@ void Repository::save(const Database& database) {
         if (!m_lastSaved || current != *m_lastSaved) {
             failExternalChange();
         }
-        decodeDatabase(current);
+        // Decoding and validating these bytes once more could only succeed: they equal
+        // `lastSaved`, and only validated bytes become `lastSaved` (read and validated by a load
+        // or a restore, or encoded by a save from a validated database, which always reads back
+        // as valid). So that outcome is remembered, not computed again.
         writeAtomically(previousURL(), current);
     } else if (!m_lastSaved && storefiles::entryExists(previousURL())) {
         // The load refused a store whose "lists.json" is gone; only restorePrevious may write.
@@ -161,6 +178,7 @@ void Repository::writeDatabaseFile(const QByteArray& bytes) {
 Database Repository::restorePrevious() {
     const QByteArray bytes = storefiles::readNoFollow(previousURL(), databaseByteLimit);
     const Database database = decodeDatabase(bytes);
+    m_encodedLists.encode(database);
     keepUnreadableCopy();
     writeDatabaseFile(bytes);
     m_loadFailed = false;

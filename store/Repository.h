@@ -9,6 +9,7 @@
 #include "platform/AtomicWriter.h"
 #include "store/BackupEnvelope.h"
 #include "store/Database.h"
+#include "store/EncodedLists.h"
 
 namespace korvane {
 
@@ -18,8 +19,13 @@ namespace korvane {
 //
 // A save never overwrites a "lists.json" that this process has not itself read or written (the
 // bytes are compared with `lastSaved`), always keeps the generation it replaces, and writes
-// every file atomically. Nothing here deletes, moves or renames a file of the store folder.
-// Used on the main thread only.
+// every file atomically. Nothing here deletes, moves or renames a file of the store folder,
+// with one exception: a load first removes the temporary files that an interrupted atomic write
+// of "lists.json" or "lists.previous.json" left behind. Used on the main thread only.
+//
+// A save costs what changed: the bytes of each list are kept from the last load or save, so
+// only the lists that changed are encoded and checked again, and the document is joined from
+// the rest.
 class Repository {
 public:
     // Sets up the store folder (by default "VastrelStore" in the user's data folder) and its
@@ -32,7 +38,8 @@ public:
     const QString& databaseURL() const { return m_databaseURL; }
     const std::optional<QByteArray>& lastSaved() const { return m_lastSaved; }
 
-    // Reads "lists.json", or saves and returns the default database on a first start.
+    // Reads "lists.json", or saves and returns the default database on a first start. Before
+    // anything is read or written, removes the left-over temporary files of the two documents.
     Database load();
     // Validates and writes the database, keeping the file it replaces as "lists.previous.json".
     void save(const Database& database);
@@ -74,7 +81,7 @@ private:
     void writeAtomically(const QString& path, const QByteArray& bytes) const;
     Database decodeDatabase(const QByteArray& bytes) const;
     // The bytes a save writes: validated, encoded, within the size limit.
-    QByteArray encodedForSaving(const Database& database) const;
+    QByteArray encodedForSaving(const Database& database);
     // Keeps the current "lists.json" under a fresh "unreadable-" name, when there is one.
     void keepUnreadableCopy();
     void writeDatabaseFile(const QByteArray& bytes);
@@ -82,6 +89,8 @@ private:
     QString m_root;
     QString m_databaseURL;
     std::optional<QByteArray> m_lastSaved;
+    // The encoded bytes of the lists of the database last loaded, saved or restored.
+    EncodedLists m_encodedLists;
     // The last load threw, and nothing has been put in place of what it could not read.
     bool m_loadFailed = false;
     FileOperations* m_operations;

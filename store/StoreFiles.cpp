@@ -1,5 +1,6 @@
 #include "store/StoreFiles.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 
 #include "files/BoundedFiles.h"
 
+#include "platform/AtomicWriter.h"
 #include "platform/SystemError.h"
 
 namespace korvane::storefiles {
@@ -146,6 +148,39 @@ void copyEntryWithoutFollowing(const QString& fromPath, const QString& toPath) {
         failWithError(S_ISDIR(status.st_mode) ? EISDIR : EINVAL, fromPath);
     }
     copyRegularFile(from, to, toPath);
+}
+
+void removeLeftOverTemporaryFiles(const QString& folder, const QStringList& targetNames) {
+    const int folderDescriptor = ::open(QFile::encodeName(folder).constData(),
+                                        O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folderDescriptor < 0) {
+        return;
+    }
+    DIR* listing = ::fdopendir(folderDescriptor);
+    if (listing == nullptr) {
+        ::close(folderDescriptor);
+        return;
+    }
+    // Collected first and removed afterwards, since a folder changed while it is read may
+    // show an entry twice or not at all.
+    std::vector<QByteArray> leftOver;
+    while (const dirent* entry = ::readdir(listing)) {
+        const QString name = QFile::decodeName(entry->d_name);
+        for (const QString& target : targetNames) {
+            if (isAtomicWriteTemporaryNameFor(name, target)) {
+                leftOver.emplace_back(entry->d_name);
+                break;
+            }
+        }
+    }
+    for (const QByteArray& name : leftOver) {
+        struct stat status {};
+        if (::fstatat(folderDescriptor, name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(status.st_mode)) {
+            ::unlinkat(folderDescriptor, name.constData(), 0);
+        }
+    }
+    ::closedir(listing);
 }
 
 }  // namespace korvane::storefiles

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace korvane::storefiles {
 
@@ -23,5 +24,11 @@ QString resolvedPath(const QString& path);
 // copied as a link) and without blocking on a named pipe (which is copied as a named pipe).
 // Throws the platform's error; `to` must not exist yet.
 void copyEntryWithoutFollowing(const QString& from, const QString& to);
+
+// Removes from the folder the temporary files that an atomic write to one of the named files
+// leaves when the process dies before its rename: only names of exactly that writer's pattern
+// for those files, and only entries that are regular files themselves (a link of such a name
+// stays, and is not followed). Removal is a courtesy: a failure is passed over in silence.
+void removeLeftOverTemporaryFiles(const QString& folder, const QStringList& targetNames);
 
 }  // namespace korvane::storefiles

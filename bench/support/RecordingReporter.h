@@ -8,14 +8,19 @@
 
 namespace korvane::bench {
 
-// The console report, keeping each benchmark's real time per iteration by its function name,
-// so a program can print the ratio of two of them last.
+// The console report, keeping each benchmark's real time per iteration by its function name
+// (the last of its arguments) and by its name with its arguments ("BM_Edit/100"), so a program
+// can print the ratio of two of them last.
 class RecordingReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.iterations > 0) {
                 times[run.run_name.function_name] = run.GetAdjustedRealTime();
+                if (!run.run_name.args.empty()) {
+                    times[run.run_name.function_name + '/' + run.run_name.args] =
+                        run.GetAdjustedRealTime();
+                }
             }
         }
         ConsoleReporter::ReportRuns(runs);

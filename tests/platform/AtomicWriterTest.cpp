@@ -122,6 +122,28 @@ TEST(AtomicWriter, RecognisesOnlyItsOwnTemporaryNames) {
     }
 }
 
+TEST(AtomicWriter, TellsTheTemporaryNamesOfOneTarget) {
+    const QString path = test::testPath(QStringLiteral("store/lists.json"));
+    QDir().mkpath(QFileInfo(path).path());
+    FailingOperations operations(Fail::none);
+    EXPECT_EQ(writeFileAtomically(path, "bytes", operations), std::nullopt);
+    ASSERT_EQ(operations.createdPaths.size(), 1);
+    const QString made = QFileInfo(QFile::decodeName(operations.createdPaths.first())).fileName();
+    EXPECT_TRUE(isAtomicWriteTemporaryNameFor(made, QStringLiteral("lists.json")));
+    EXPECT_FALSE(isAtomicWriteTemporaryNameFor(made, QStringLiteral("lists.previous.json")));
+    EXPECT_FALSE(isAtomicWriteTemporaryNameFor(made, QStringLiteral("json")));
+
+    for (const char* name :
+         {".lists.json.tmp", ".lists.json.0123456789ABCDEF.tmp", ".lists.json.0123456789abcde.tmp",
+          ".lists.json.0123456789abcdef0.tmp", ".lists.json.0123456789abcdef.tmp~",
+          "lists.json.0123456789abcdef.tmp", ". lists.json.0123456789abcdef.tmp",
+          ".lists.json.0123456789abcdeg.tmp", ".xlists.json.0123456789abcdef.tmp"}) {
+        EXPECT_FALSE(
+            isAtomicWriteTemporaryNameFor(QString::fromUtf8(name), QStringLiteral("lists.json")))
+            << name;
+    }
+}
+
 TEST(AtomicWriter, ReplacesALinkAtTheTargetInsteadOfWritingThroughIt) {
     const QString outside = test::writeTestFile(QStringLiteral("outside.txt"), "not yours");
     const QString path = test::testPath(QStringLiteral("store/lists.json"));

@@ -98,8 +98,8 @@ PhotoList list(const QStringList& names, int seed) {
     return makeList(names, seed, 0);
 }
 
-Database largeDatabase(int seed) {
-    Database large = database(100, 1000, seed);
+Database largeDatabase(int seed, int lists) {
+    Database large = database(lists, 1000, seed);
     for (PhotoList& list : large.lists) {
         list.sources[0].records.resize(100);
     }

@@ -12,9 +12,9 @@ namespace korvane::samples {
 // given number of entries and one history item.
 Database database(int lists, int entriesPerList, int seed);
 
-// The large store of the benchmarks: 100 lists of 1,000 entries, each list with its source (a
-// text record per ten names, as a PDF's lines hold several names) and its history.
-Database largeDatabase(int seed);
+// The large store of the benchmarks: by default 100 lists of 1,000 entries, each list with its
+// source (a text record per ten names, as a PDF's lines hold several names) and its history.
+Database largeDatabase(int seed, int lists = 100);
 
 // One list with one source and the given entry names; ids fixed by the seed.
 PhotoList list(const QStringList& names, int seed);

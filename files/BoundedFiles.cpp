@@ -68,6 +68,13 @@ int openFileNoFollow(const QUrl& url) {
 }
 
 QByteArray readFile(const QUrl& url, qint64 limit) {
+    QByteArray buffer;
+    readFileInto(url, limit, buffer);
+    return buffer;
+}
+
+void readFileInto(const QUrl& url, qint64 limit, QByteArray& buffer) {
+    buffer.resize(0);
     if (limit <= 0 || !isLocalFileURL(url)) {
         throw AppFailure(platformWording(PlatformText::fileOnThisComputer));
     }
@@ -88,7 +95,6 @@ QByteArray readFile(const QUrl& url, qint64 limit) {
 
     // The extra byte is where the end of the file shows; growing is capped at limit + 1 so that
     // the buffer's own growth never allocates past what may be read.
-    QByteArray buffer;
     buffer.reserve(static_cast<qsizetype>(status.st_size) + 1);
     for (;;) {
         const qint64 allowed = limit - buffer.size();
@@ -113,7 +119,7 @@ QByteArray readFile(const QUrl& url, qint64 limit) {
         }
         buffer.resize(before + got);
         if (got == 0) {
-            return buffer;
+            return;
         }
         if (got > allowed) {
             throw AppFailure(localized("読み込み中にファイルが上限を超えました。"));

@@ -146,7 +146,8 @@ QByteArray Repository::encodedForSaving(const Database& database) {
 void Repository::save(const Database& database) {
     const QByteArray encoded = encodedForSaving(database);
     if (storefiles::entryExists(m_databaseURL)) {
-        const QByteArray current = storefiles::readNoFollow(m_databaseURL, databaseByteLimit);
+        storefiles::readNoFollowInto(m_databaseURL, databaseByteLimit, m_currentFileBuffer);
+        const QByteArray& current = m_currentFileBuffer;
         if (!m_lastSaved || current != *m_lastSaved) {
             failExternalChange();
         }

@@ -91,6 +91,9 @@ private:
     std::optional<QByteArray> m_lastSaved;
     // The encoded bytes of the lists of the database last loaded, saved or restored.
     EncodedLists m_encodedLists;
+    // What each save reads back of "lists.json" before replacing it: kept from save to save, so
+    // that a large store is read into memory already in place.
+    QByteArray m_currentFileBuffer;
     // The last load threw, and nothing has been put in place of what it could not read.
     bool m_loadFailed = false;
     FileOperations* m_operations;

@@ -100,6 +100,10 @@ QByteArray readNoFollow(const QString& path, qint64 limit) {
     return ImportService::readFile(QUrl::fromLocalFile(path), limit);
 }
 
+void readNoFollowInto(const QString& path, qint64 limit, QByteArray& buffer) {
+    ImportService::readFileInto(QUrl::fromLocalFile(path), limit, buffer);
+}
+
 bool entryExists(const QString& path) {
     struct stat status {};
     return ::lstat(QFile::encodeName(path).constData(), &status) == 0;

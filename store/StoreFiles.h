@@ -14,6 +14,9 @@ bool entryExists(const QString& path);
 // and without blocking on a special file; throws the bounded reader's failures.
 QByteArray readNoFollow(const QString& path, qint64 limit);
 
+// The same read into `buffer`, reusing its memory (see ImportService::readFileInto).
+void readNoFollowInto(const QString& path, qint64 limit, QByteArray& buffer);
+
 // True when the entry itself is a symbolic link.
 bool isLink(const QString& path);
 

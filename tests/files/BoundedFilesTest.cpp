@@ -75,6 +75,9 @@ TEST_F(BoundedFiles, ReadsWholeFilesUpToTheLimitAndNotOneByteMore) {
         {severalChunks, severalChunks, true},
         {severalChunks, severalChunks - 1, false},
     };
+    // One buffer kept over every case, as a repeated reader keeps it: a shorter file after a
+    // longer one must not come back with the longer one's tail.
+    QByteArray kept(2 * severalChunks, 'x');
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.size << " bytes, limit " << c.limit);
         QByteArray content(c.size, '\0');
@@ -85,8 +88,12 @@ TEST_F(BoundedFiles, ReadsWholeFilesUpToTheLimitAndNotOneByteMore) {
             test::writeTestFile(QStringLiteral("file%1-%2").arg(c.size).arg(c.limit), content);
         if (c.reads) {
             EXPECT_EQ(ImportService::readFile(fileUrl(path), c.limit), content);
+            ImportService::readFileInto(fileUrl(path), c.limit, kept);
+            EXPECT_EQ(kept, content);
         } else {
             EXPECT_EQ(failureOf([&] { ImportService::readFile(fileUrl(path), c.limit); }),
+                      tooLarge);
+            EXPECT_EQ(failureOf([&] { ImportService::readFileInto(fileUrl(path), c.limit, kept); }),
                       tooLarge);
         }
     }

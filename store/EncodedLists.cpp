@@ -1,9 +1,12 @@
 #include "store/EncodedLists.h"
 
 #include <cstring>
+#include <exception>
 #include <utility>
 
 #include <QList>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include "records/JsonCoding.h"
 #include "store/ExactListEquality.h"
@@ -41,6 +44,43 @@ QByteArray encodedAlone(const PhotoList& list) {
     return atListDepth(json::encodeDocument(list.toJson()));
 }
 
+struct Pending {
+    const PhotoList* list;
+    qsizetype index;
+    QByteArray encoded;
+    std::exception_ptr failure;
+};
+
+// Its own threads, so that a save never waits behind the background work of the shared pool.
+QThreadPool& encodingPool() {
+    static QThreadPool pool;
+    return pool;
+}
+
+// Lists are encoded side by side: after a load or a restore every list is new here, and each
+// encodes on its own. The failure of the first list in order is the one thrown, as when they
+// are encoded one after the other.
+void encodeEach(QList<Pending>& pending) {
+    if (pending.size() < 2) {
+        for (Pending& next : pending) {
+            next.encoded = encodedAlone(*next.list);
+        }
+        return;
+    }
+    QtConcurrent::blockingMap(&encodingPool(), pending, [](Pending& next) {
+        try {
+            next.encoded = encodedAlone(*next.list);
+        } catch (...) {
+            next.failure = std::current_exception();
+        }
+    });
+    for (const Pending& next : pending) {
+        if (next.failure) {
+            std::rethrow_exception(next.failure);
+        }
+    }
+}
+
 }  // namespace
 
 bool EncodedLists::holds(const PhotoList& list) const {
@@ -75,17 +115,27 @@ QByteArray EncodedLists::encode(const Database& database) {
     parts.reserve(database.lists.size());
     QList<qsizetype> lengths;
     lengths.reserve(database.lists.size());
-    qsizetype size = frame.size();
-    for (const PhotoList& list : database.lists) {
+    QList<Pending> pending;
+    for (qsizetype index = 0; index < database.lists.size(); ++index) {
+        const PhotoList& list = database.lists.at(index);
         const auto before = m_kept.constFind(list.id);
         if (before != m_kept.constEnd() && exactlyEqual(before->list, list)) {
             parts.append(Part{before->offset, {}});
             lengths.append(before->length);
         } else {
-            parts.append(Part{-1, encodedAlone(list)});
-            lengths.append(parts.last().encoded.size());
+            parts.append(Part{});
+            lengths.append(0);
+            pending.append(Pending{&list, index, {}, {}});
         }
-        size += lengths.last();
+    }
+    encodeEach(pending);
+    for (Pending& done : pending) {
+        lengths[done.index] = done.encoded.size();
+        parts[done.index].encoded = std::move(done.encoded);
+    }
+    qsizetype size = frame.size();
+    for (const qsizetype length : lengths) {
+        size += length;
     }
     if (!parts.isEmpty()) {
         size += (parts.size() - 1) * qsizetype(sizeof listSeparator - 1) + 1;

@@ -3,13 +3,20 @@
 // page; then the floor, each page rendered as the import renders it plus one sparse-text pass of
 // the engine over it; then the scanned PDF's ratio (import / floor), and last `ratio: X` for the
 // typed PDF, both in processor time. The typed PDF is also imported through the pool of reader
-// processes, as the application imports it, which prints the machine's cores, `parallel speedup:
-// X` (the import in this process divided by the pool's, in wall-clock time) and the peak memory
-// of this process and of the largest reader.
+// processes, as the application imports it, which prints the machine's cores, the readers'
+// count, `parallel speedup: X` (the import in this process divided by the pool's, in wall-clock
+// time), the peak memory of this process and of the largest reader, and `wall over floor: X`:
+// the pool's wall time divided by the floor a page times the pages over the readers, the floor
+// measured in as many processes side by side as there are readers (each its share of the
+// pages), so that what the machine loses to running them together is not charged to the pool.
+// Recognition runs on one thread, in this process as in the readers.
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <memory>
 #include <thread>
 
 #include <sys/resource.h>
@@ -25,6 +32,7 @@
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfWriter>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include "bench/recognition/ListImages.h"
@@ -32,7 +40,9 @@
 #include "import/PdfFile.h"
 #include "import/PdfPages.h"
 #include "import/ReaderImport.h"
+#include "import/recognition/RecognitionThreads.h"
 #include "import/recognition/TesseractRecognizer.h"
+#include "platform/MachineCapacity.h"
 #include "tests/support/documents/TypedPdf.h"
 
 using namespace korvane;
@@ -118,9 +128,10 @@ Cost importCost(const QString& path, int pages) {
 }
 
 // Per page, importing the PDF through the pool of reader processes.
-Cost pooledCost(const QString& path, int pages) {
+Cost pooledCost(const QString& path, int pages, int readers) {
     ImportService::ReaderSettings settings;
     settings.readerPath = QStringLiteral(KORVANE_READER_PATH);
+    settings.readers = readers;
     return measure(pages, [&] {
         const ImportResult result = ImportService::importItemsInReaders(
             {QUrl::fromLocalFile(path)}, NamingRule{}, false, settings);
@@ -170,16 +181,77 @@ double largestChildPeakMegabytes(Work&& work) {
     return static_cast<double>(largest) / 1024.0;
 }
 
-// Per page, rendering each page as the import does and one sparse-text pass on it.
-Cost floorCost(const QByteArray& bytes, int pages) {
-    return measure(pages, [&] {
-        const PdfFile file(bytes);
+// Per page, rendering pages as the import does and one sparse-text pass on each, from `first`
+// for `count` pages (all of them when `count` is negative).
+Cost floorCost(const QByteArray& bytes, int first = 0, int count = -1) {
+    const PdfFile file(bytes);
+    const int end = count < 0 ? file.pageCount() : first + count;
+    return measure(end - first, [&] {
         TextRecognizer& recognizer = threadTextRecognizer();
-        for (int index = 0; index < file.pageCount(); ++index) {
+        for (int index = first; index < end; ++index) {
             const double size = ImportService::pageRenderSize(PdfPage{file, index});
             benchmark::DoNotOptimize(recognizer.recognize(file.renderPage(index, size)));
         }
     });
+}
+
+constexpr char floorWorkerOption[] = "--floor-worker";
+
+// One of the floor processes: reads its share of the PDF's pages once it is told to start, and
+// prints its wall-clock and processor seconds a page.
+int runFloorWorker(const QString& path, int first, int count) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return 1;
+    }
+    const QByteArray bytes = file.readAll();
+    threadTextRecognizer();
+    std::printf("ready\n");
+    std::fflush(stdout);
+    char go[8];
+    if (std::fgets(go, sizeof go, stdin) == nullptr) {
+        return 1;
+    }
+    const Cost cost = floorCost(bytes, first, count);
+    std::printf("%.6f %.6f\n", cost.wall, cost.processor);
+    return 0;
+}
+
+// The floor a page with `processes` floor processes running side by side, each over its share
+// of the pages, all started together once each has loaded its engine.
+Cost sideBySideFloorCost(const QString& path, int pages, int processes) {
+    std::vector<std::unique_ptr<QProcess>> workers;
+    std::vector<int> shares;
+    for (int worker = 0; worker < processes; ++worker) {
+        const int first = pages * worker / processes;
+        shares.push_back(pages * (worker + 1) / processes - first);
+        auto process = std::make_unique<QProcess>();
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->start(QCoreApplication::applicationFilePath(),
+                       {QString::fromLatin1(floorWorkerOption), path, QString::number(first),
+                        QString::number(shares.back())});
+        workers.push_back(std::move(process));
+    }
+    for (const auto& worker : workers) {
+        while (!worker->canReadLine() && worker->waitForReadyRead(-1)) {
+        }
+        worker->readLine();
+    }
+    for (const auto& worker : workers) {
+        worker->write("go\n");
+    }
+    Cost total;
+    for (std::size_t worker = 0; worker < workers.size(); ++worker) {
+        workers[worker]->waitForFinished(-1);
+        const QList<QByteArray> fields = workers[worker]->readAll().trimmed().split(' ');
+        if (workers[worker]->exitCode() != 0 || fields.size() != 2) {
+            std::fprintf(stderr, "a floor process failed\n");
+            std::exit(1);
+        }
+        total.wall += fields.at(0).toDouble() * shares[worker];
+        total.processor += fields.at(1).toDouble() * shares[worker];
+    }
+    return {total.wall / pages, total.processor / pages};
 }
 
 void report(const char* what, const Cost& cost) {
@@ -198,10 +270,15 @@ BENCHMARK(BM_RenderTypedPage)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+    restartWithOneRecognitionThread(argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QGuiApplication application(argc, argv);
+    if (argc == 5 && std::strcmp(argv[1], floorWorkerOption) == 0) {
+        return runFloorWorker(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]),
+                              std::atoi(argv[4]));
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
@@ -220,12 +297,12 @@ int main(int argc, char** argv) {
     // Floor first, then import, for each PDF: warm caches favour neither side.
     threadTextRecognizer();
     std::printf("typed PDF, %d pages:\n", typedPages);
-    const Cost typedFloor = floorCost(typed, typedPages);
+    const Cost typedFloor = floorCost(typed);
     const Cost typedImport = importCost(typedPath, typedPages);
     report("import:", typedImport);
     report("floor: ", typedFloor);
     std::printf("scanned PDF, %d pages at %.0f dpi:\n", scannedPages, scanDpi);
-    const Cost scannedFloor = floorCost(scanned, scannedPages);
+    const Cost scannedFloor = floorCost(scanned);
     const Cost scannedImport = importCost(scannedPath, scannedPages);
     report("import:", scannedImport);
     report("floor: ", scannedFloor);
@@ -233,17 +310,23 @@ int main(int argc, char** argv) {
                 scannedImport.processor / scannedFloor.processor,
                 scannedImport.wall / scannedFloor.wall);
     std::printf("typed ratio, wall clock: %.2f\n", typedImport.wall / typedFloor.wall);
-    std::printf("typed PDF through %d reader processes:\n",
-                ImportService::readerCountForThisMachine());
+    const int readers = ImportService::readerCountForThisMachine();
+    std::printf("typed PDF, floor in %d processes side by side:\n", readers);
+    const Cost sideBySideFloor = sideBySideFloorCost(typedPath, typedPages, readers);
+    report("floor: ", sideBySideFloor);
+    std::printf("typed PDF through %d reader processes:\n", readers);
     Cost typedPooled;
-    const double largestReader =
-        largestChildPeakMegabytes([&] { typedPooled = pooledCost(typedPath, typedPages); });
+    const double largestReader = largestChildPeakMegabytes(
+        [&] { typedPooled = pooledCost(typedPath, typedPages, readers); });
     report("pooled:", typedPooled);
     std::printf("cores: %u logical, %d physical\n", std::thread::hardware_concurrency(),
-                ImportService::physicalCoreCount());
+                physicalCores(thisMachineCapacity()));
+    std::printf("readers: %d\n", readers);
     std::printf("peak memory: %.0f MB this process, %.0f MB the largest reader\n", peakMegabytes(),
                 largestReader);
     std::printf("parallel speedup: %.2f\n", typedImport.wall / typedPooled.wall);
+    // The pool's wall time over the floor's a page × pages / readers; per page on both sides.
+    std::printf("wall over floor: %.2f\n", typedPooled.wall * readers / sideBySideFloor.wall);
     std::printf("ratio: %.2f\n", typedImport.processor / typedFloor.processor);
     return 0;
 }

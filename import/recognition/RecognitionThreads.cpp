@@ -1,0 +1,24 @@
+#include "import/recognition/RecognitionThreads.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <unistd.h>
+
+namespace korvane {
+
+void restartWithOneRecognitionThread(char** argv) {
+    if (std::getenv("OMP_THREAD_LIMIT") != nullptr) {
+        return;
+    }
+    ::setenv("OMP_THREAD_LIMIT", "1", 1);
+    // The running program itself, whatever argv[0] says or the current folder now is.
+    ::execv("/proc/self/exe", argv);
+    std::fprintf(stderr, "cannot start again with one recognition thread: %s\n",
+                 std::strerror(errno));
+    std::exit(1);
+}
+
+}  // namespace korvane

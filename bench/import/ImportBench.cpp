@@ -127,17 +127,29 @@ Cost importCost(const QString& path, int pages) {
     });
 }
 
-// Per page, importing the PDF through the pool of reader processes.
+// Processor seconds of the children this process has waited for.
+double childrenProcessorSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
+           usage.ru_stime.tv_usec / 1e6;
+}
+
+// Per page, importing the PDF through the pool of reader processes; the processor time is that
+// of the readers, which have been waited for when the import returns.
 Cost pooledCost(const QString& path, int pages, int readers) {
     ImportService::ReaderSettings settings;
     settings.readerPath = QStringLiteral(KORVANE_READER_PATH);
     settings.readers = readers;
-    return measure(pages, [&] {
+    const double readersBefore = childrenProcessorSeconds();
+    Cost cost = measure(pages, [&] {
         const ImportResult result = ImportService::importItemsInReaders(
             {QUrl::fromLocalFile(path)}, NamingRule{}, false, settings);
         std::printf("  %lld names, %lld notices\n", static_cast<long long>(result.entries.size()),
                     static_cast<long long>(result.sources.front().notices.size()));
     });
+    cost.processor = (childrenProcessorSeconds() - readersBefore) / pages;
+    return cost;
 }
 
 double peakMegabytes() {

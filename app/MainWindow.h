@@ -2,7 +2,7 @@
 
 #include <QMainWindow>
 
-#include "main_window/WindowServices.h"
+#include "main_window/sheets/WindowServices.h"
 
 namespace korvane {
 

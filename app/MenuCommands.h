@@ -6,7 +6,7 @@
 #include <QMenuBar>
 #include <QObject>
 
-#include "main_window/WindowServices.h"
+#include "main_window/sheets/WindowServices.h"
 #include "records/Localization.h"
 
 namespace korvane {

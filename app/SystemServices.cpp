@@ -4,7 +4,7 @@
 #include "app/DesktopServices.h"
 #include "app/QtPanels.h"
 #include "files/FolderListing.h"
-#include "import/ReaderImport.h"
+#include "import/reader/ReaderImport.h"
 #include "resources/Resources.h"
 
 namespace korvane {

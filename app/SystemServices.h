@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main_window/WindowServices.h"
+#include "main_window/sheets/WindowServices.h"
 #include "workspace/WorkspaceServices.h"
 
 namespace korvane {

@@ -44,7 +44,6 @@ inline constexpr qint64 textFileLimit = 8000000;
 inline constexpr qint64 otherFileLimit = 150000000;
 inline constexpr qint64 totalBytesLimit = 350000000;
 inline constexpr int maximumJpegNames = 100000;
-inline constexpr int maximumPdfPages = 150;
 
 // "jpg" and "jpeg".
 const QSet<QString>& jpegExtensions();

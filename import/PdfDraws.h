@@ -2,7 +2,7 @@
 
 #include <qpdf/QPDFObjectHandle.hh>
 
-#include "import/PdfFile.h"
+#include "import/RasterImages.h"
 
 namespace korvane {
 

@@ -9,17 +9,12 @@
 #include <QSizeF>
 #include <QString>
 
+#include "import/RasterImages.h"
+
 class QBuffer;
 class QPdfDocument;
 
 namespace korvane {
-
-// What the scan of a page's image objects found; made fresh for every page.
-struct RasterImages {
-    std::vector<QSize> sizes;  // the first two acceptable images of the page's own resources
-    int objects = 0;           // entries visited, of any kind, over the page and its forms
-    bool unsafe = false;       // never cleared
-};
 
 // A PDF read from bytes twice: by the renderer (page text, page size, rendering) and by a
 // structure reader (page dictionaries, read without decoding any image). The bytes are held for

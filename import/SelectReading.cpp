@@ -1,7 +1,6 @@
 #include "import/SelectReading.h"
 
 #include "files/ImageLoading.h"
-#include "import/ImportItems.h"
 #include "import/recognition/TextRecognition.h"
 #include "records/AppFailure.h"
 #include "records/Localization.h"

@@ -14,6 +14,8 @@
 // process or in a reader process.
 namespace korvane::ImportService {
 
+inline constexpr int maximumPdfPages = 150;
+
 // Throws the failure of a PDF that cannot be read at all: one that does not open, is locked or
 // has no page, or has more than 150 pages.
 void checkPdfCanBeRead(const PdfFile& file);

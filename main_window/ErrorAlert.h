@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "main_window/SheetPanel.h"
+#include "main_window/sheets/SheetPanel.h"
 
 namespace korvane {
 

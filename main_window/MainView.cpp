@@ -6,16 +6,18 @@
 #include <QVBoxLayout>
 
 #include "main_window/ErrorAlert.h"
-#include "main_window/SheetHost.h"
 #include "main_window/SheetRouter.h"
-#include "main_window/TabPlaceholders.h"
 #include "main_window/TitleRow.h"
 #include "main_window/WindowActions.h"
 #include "main_window/WindowStatusBar.h"
+#include "main_window/clients/ClientsView.h"
+#include "main_window/history/HistoryView.h"
 #include "main_window/kit/Divider.h"
 #include "main_window/kit/EmptyState.h"
 #include "main_window/kit/Retranslation.h"
 #include "main_window/kit/SegmentedControl.h"
+#include "main_window/list/ListWorkspace.h"
+#include "main_window/sheets/SheetHost.h"
 #include "records/LanguageStore.h"
 #include "records/Localization.h"
 #include "workspace/WorkspaceStore.h"
@@ -123,10 +125,10 @@ void MainView::showTab() {
             m_shownTab->layout()->setContentsMargins(0, 0, 0, 0);
             break;
         case MainTab::clients:
-            m_shownTab = makeClientsView(m_store, m_language, m_services, m_tabContent);
+            m_shownTab = new ClientsView(m_store, m_language, m_services, m_tabContent);
             break;
         case MainTab::history:
-            m_shownTab = makeHistoryView(m_store, m_language, m_services, m_tabContent);
+            m_shownTab = new HistoryView(m_store, m_language, m_tabContent);
             break;
     }
     m_tabContent->layout()->addWidget(m_shownTab);
@@ -160,7 +162,9 @@ void MainView::refreshListTab() {
         return;
     }
     layout->setContentsMargins(28, 20, 28, 20);
-    layout->addWidget(makeListWorkspace(m_store, m_language, m_services, m_shownTab));
+    // The select button triggers the window's action, which holds Ctrl+Return.
+    layout->addWidget(new ListWorkspace(m_store, m_language,
+                                        m_actions->action(WindowAction::select), m_shownTab));
 }
 
 void MainView::followError() {

@@ -7,7 +7,7 @@
 #include <QWidget>
 
 #include "main_window/PellumUpdate.h"
-#include "main_window/WindowServices.h"
+#include "main_window/sheets/WindowServices.h"
 
 namespace korvane {
 
@@ -41,7 +41,6 @@ public:
 
     WindowActions& windowActions() const { return *m_actions; }
     SheetHost& sheetHost() const { return *m_host; }
-    const WindowServices& services() const { return m_services; }
 
 private:
     void refreshGating();

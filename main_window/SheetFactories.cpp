@@ -1,14 +1,14 @@
 #include "main_window/SheetFactories.h"
 
-#include "main_window/CaptureMarkingSettingsView.h"
-#include "main_window/CapturePlanView.h"
-#include "main_window/CatalogView.h"
-#include "main_window/EditNameSheet.h"
-#include "main_window/ListTitleSheet.h"
-#include "main_window/NamingSettingsView.h"
-#include "main_window/SettingsView.h"
-#include "main_window/SourcesView.h"
-#include "main_window/TextImportSheet.h"
+#include "main_window/settings/CaptureMarkingSettingsView.h"
+#include "main_window/settings/NamingSettingsView.h"
+#include "main_window/settings/SettingsView.h"
+#include "main_window/sheets/CapturePlanView.h"
+#include "main_window/sheets/CatalogView.h"
+#include "main_window/sheets/EditNameSheet.h"
+#include "main_window/sheets/ListTitleSheet.h"
+#include "main_window/sheets/SourcesView.h"
+#include "main_window/sheets/TextImportSheet.h"
 
 namespace korvane {
 

@@ -5,8 +5,8 @@
 #include <QHash>
 
 #include "editors/CapturePlan.h"
-#include "main_window/SheetContext.h"
-#include "main_window/SheetPanel.h"
+#include "main_window/sheets/SheetContext.h"
+#include "main_window/sheets/SheetPanel.h"
 #include "workspace/AppSheet.h"
 
 namespace korvane {

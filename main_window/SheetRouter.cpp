@@ -1,7 +1,7 @@
 #include "main_window/SheetRouter.h"
 
 #include "main_window/SheetFactories.h"
-#include "main_window/SheetHost.h"
+#include "main_window/sheets/SheetHost.h"
 #include "workspace/WorkspaceStore.h"
 
 namespace korvane {

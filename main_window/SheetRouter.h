@@ -5,7 +5,7 @@
 #include <QObject>
 #include <QUuid>
 
-#include "main_window/WindowServices.h"
+#include "main_window/sheets/WindowServices.h"
 #include "workspace/AppSheet.h"
 
 namespace korvane {
@@ -26,9 +26,6 @@ class SheetRouter : public QObject {
 public:
     SheetRouter(WorkspaceStore& store, LanguageStore& language, WindowServices services,
                 SheetHost& host, QObject* parent = nullptr);
-
-    std::optional<AppSheet> shownSheet() const { return m_shownSheet; }
-    std::optional<QUuid> shownPlanID() const { return m_shownPlanID; }
 
 private:
     void followSheet();

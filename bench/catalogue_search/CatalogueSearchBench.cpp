@@ -11,8 +11,8 @@
 #include <QTemporaryDir>
 
 #include "bench/support/BenchmarkMain.h"
-#include "main_window/CatalogView.h"
-#include "main_window/SheetHost.h"
+#include "main_window/sheets/CatalogView.h"
+#include "main_window/sheets/SheetHost.h"
 #include "platform/UnicodeText.h"
 #include "records/LanguageStore.h"
 #include "tests/support/sheets/SheetSamples.h"

@@ -39,7 +39,7 @@
 #include "import/ImportItems.h"
 #include "import/PdfFile.h"
 #include "import/PdfPages.h"
-#include "import/ReaderImport.h"
+#include "import/reader/ReaderImport.h"
 #include "import/recognition/RecognitionThreads.h"
 #include "import/recognition/TesseractRecognizer.h"
 #include "platform/MachineCapacity.h"

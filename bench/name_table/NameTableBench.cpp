@@ -12,7 +12,7 @@
 
 #include "app/SystemServices.h"
 #include "bench/support/BenchmarkMain.h"
-#include "main_window/NameTablePanel.h"
+#include "main_window/list/NameTablePanel.h"
 #include "names/ListSummaries.h"
 #include "names/NameRows.h"
 #include "names/NamingFormats.h"

@@ -19,7 +19,6 @@ public:
     QColor fill() const { return m_fill; }
     // An invalid colour draws no border; an empty pattern a solid one.
     void setBorder(const QColor& color, qreal width = 1, const QList<qreal>& dashes = {});
-    QColor borderColor() const { return m_borderColor; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

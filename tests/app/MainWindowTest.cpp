@@ -8,8 +8,8 @@
 #include "app/MainWindow.h"
 #include "app/MenuCommands.h"
 #include "main_window/MainView.h"
-#include "main_window/SheetHost.h"
 #include "main_window/WindowActions.h"
+#include "main_window/sheets/SheetHost.h"
 #include "tests/support/widgets/WindowHarness.h"
 #include "workspace/WorkspaceStore.h"
 

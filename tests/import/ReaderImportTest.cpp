@@ -12,7 +12,7 @@
 #include <QJsonObject>
 #include <QPainter>
 
-#include "import/ReaderImport.h"
+#include "import/reader/ReaderImport.h"
 #include "import/recognition/TextRecognizer.h"
 #include "platform/SystemError.h"
 #include "records/AppFailure.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "import/ReaderSettings.h"
+#include "import/reader/ReaderSettings.h"
 #include "platform/MachineCapacity.h"
 
 namespace korvane {

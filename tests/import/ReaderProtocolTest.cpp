@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "import/ContentDraws.h"
-#include "import/ReaderProtocol.h"
+#include "import/reader/ReaderProtocol.h"
 
 namespace korvane::reader {
 namespace {

@@ -1,5 +1,5 @@
 #include "ViewTestSupport.h"
-#include "main_window/CaptureMarkingSettingsView.h"
+#include "main_window/settings/CaptureMarkingSettingsView.h"
 
 namespace korvane {
 namespace {

@@ -3,8 +3,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
-#include "main_window/CapturePlanView.h"
-#include "main_window/PlanCard.h"
+#include "main_window/sheets/CapturePlanView.h"
+#include "main_window/sheets/PlanCard.h"
 #include "tests/main_window/SheetTestSupport.h"
 
 namespace korvane::test {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "main_window/CatalogSearch.h"
+#include "main_window/sheets/CatalogSearch.h"
 
 namespace korvane::test {
 namespace {

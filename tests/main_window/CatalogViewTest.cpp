@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QTableView>
 
-#include "main_window/CatalogView.h"
+#include "main_window/sheets/CatalogView.h"
 #include "tests/main_window/SheetTestSupport.h"
 
 namespace korvane::test {

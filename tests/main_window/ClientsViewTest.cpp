@@ -1,8 +1,8 @@
 #include <QListWidget>
 
 #include "ViewTestSupport.h"
-#include "main_window/ClientsView.h"
-#include "main_window/NamingRuleFields.h"
+#include "main_window/clients/ClientsView.h"
+#include "main_window/settings/NamingRuleFields.h"
 #include "names/ListSummaries.h"
 #include "platform/Panels.h"
 

@@ -1,5 +1,5 @@
-#include "main_window/DroppedFiles.h"
-#include "main_window/IntakePanel.h"
+#include "main_window/list/DroppedFiles.h"
+#include "main_window/list/IntakePanel.h"
 #include "tests/main_window/ListTabTestSupport.h"
 #include "tests/support/TestFolders.h"
 #include "tests/support/widgets/DragEvents.h"

@@ -3,7 +3,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "main_window/EditNameSheet.h"
+#include "main_window/sheets/EditNameSheet.h"
 #include "names/NameRows.h"
 #include "tests/main_window/SheetTestSupport.h"
 

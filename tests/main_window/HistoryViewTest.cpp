@@ -2,14 +2,15 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
-#include "main_window/HistoryView.h"
+#include "main_window/history/HistoryTabNames.h"
+#include "main_window/history/HistoryView.h"
 #include "main_window/kit/ShownDate.h"
 #include "tests/main_window/ListTabTestSupport.h"
 
 namespace korvane::test {
 namespace {
 
-namespace names = list_tab_names;
+namespace names = history_tab_names;
 
 class HistoryTest : public ListTabTest {
 protected:

@@ -1,8 +1,8 @@
 #include <QAction>
 #include <QTest>
 
-#include "main_window/ActionBar.h"
 #include "main_window/WindowActions.h"
+#include "main_window/list/ActionBar.h"
 #include "tests/main_window/ListTabTestSupport.h"
 
 namespace korvane::test {

@@ -1,7 +1,7 @@
 #include <QComboBox>
 #include <QSignalSpy>
 
-#include "main_window/ListHeader.h"
+#include "main_window/list/ListHeader.h"
 #include "tests/main_window/ListTabTestSupport.h"
 
 namespace korvane::test {

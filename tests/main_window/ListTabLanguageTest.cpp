@@ -1,7 +1,7 @@
 #include <QComboBox>
 
-#include "main_window/NameTableModel.h"
-#include "main_window/NameTableView.h"
+#include "main_window/list/NameTableModel.h"
+#include "main_window/list/NameTableView.h"
 #include "tests/main_window/ListTabTestSupport.h"
 
 namespace korvane::test {

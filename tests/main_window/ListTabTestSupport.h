@@ -7,8 +7,8 @@
 #include <QLabel>
 #include <QString>
 
-#include "main_window/ListTabNames.h"
 #include "main_window/kit/ElidingLabel.h"
+#include "main_window/list/ListTabNames.h"
 #include "tests/support/widgets/WindowHarness.h"
 #include "tests/support/workspace/RecordingImportRunner.h"
 #include "tests/support/workspace/SeededList.h"

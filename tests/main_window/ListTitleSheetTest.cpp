@@ -4,8 +4,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "main_window/ListTitleSheet.h"
 #include "main_window/kit/ShownDate.h"
+#include "main_window/sheets/ListTitleSheet.h"
 #include "tests/main_window/SheetTestSupport.h"
 
 namespace korvane::test {

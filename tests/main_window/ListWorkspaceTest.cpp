@@ -1,9 +1,9 @@
 #include <QComboBox>
 #include <QSignalSpy>
 
-#include "main_window/ActionBar.h"
-#include "main_window/IntakePanel.h"
 #include "main_window/WindowActions.h"
+#include "main_window/list/ActionBar.h"
+#include "main_window/list/IntakePanel.h"
 #include "tests/main_window/ListTabTestSupport.h"
 
 namespace korvane::test {

@@ -10,11 +10,11 @@
 
 #include "main_window/ErrorAlert.h"
 #include "main_window/MainView.h"
-#include "main_window/SheetHost.h"
 #include "main_window/WindowActions.h"
 #include "main_window/kit/ElidingLabel.h"
 #include "main_window/kit/EmptyState.h"
 #include "main_window/kit/SegmentedControl.h"
+#include "main_window/sheets/SheetHost.h"
 #include "tests/support/widgets/WindowHarness.h"
 #include "workspace/WorkspaceStore.h"
 

@@ -3,9 +3,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "main_window/NameTableModel.h"
-#include "main_window/NameTablePanel.h"
-#include "main_window/NameTableView.h"
+#include "main_window/list/NameTableModel.h"
+#include "main_window/list/NameTablePanel.h"
+#include "main_window/list/NameTableView.h"
 #include "tests/main_window/ListTabTestSupport.h"
 
 namespace korvane::test {

@@ -1,7 +1,7 @@
 #include <QSignalSpy>
 
 #include "ViewTestSupport.h"
-#include "main_window/NamingRuleFields.h"
+#include "main_window/settings/NamingRuleFields.h"
 #include "names/NamingFormats.h"
 
 namespace korvane {

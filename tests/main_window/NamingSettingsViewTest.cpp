@@ -1,7 +1,7 @@
 #include "ViewTestSupport.h"
-#include "main_window/NamingRuleFields.h"
-#include "main_window/NamingSettingsView.h"
 #include "main_window/kit/KitColors.h"
+#include "main_window/settings/NamingRuleFields.h"
+#include "main_window/settings/NamingSettingsView.h"
 #include "names/ListSummaries.h"
 
 namespace korvane {

@@ -1,7 +1,7 @@
 #include <QFile>
 
 #include "ViewTestSupport.h"
-#include "main_window/PrivacyView.h"
+#include "main_window/settings/PrivacyView.h"
 #include "records/PlatformWording.h"
 
 namespace korvane {

@@ -2,10 +2,10 @@
 #include <QSysInfo>
 
 #include "ViewTestSupport.h"
-#include "main_window/SettingsView.h"
 #include "main_window/kit/ElidingLabel.h"
 #include "main_window/kit/KitColors.h"
 #include "main_window/kit/SegmentedControl.h"
+#include "main_window/settings/SettingsView.h"
 #include "names/ListSummaries.h"
 #include "tests/support/TestFolders.h"
 

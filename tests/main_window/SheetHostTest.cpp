@@ -11,7 +11,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "main_window/SheetHost.h"
+#include "main_window/sheets/SheetHost.h"
 #include "tests/support/widgets/WindowHarness.h"
 
 namespace korvane {

@@ -7,7 +7,7 @@
 
 #include "main_window/MainView.h"
 #include "main_window/SheetFactories.h"
-#include "main_window/SheetHost.h"
+#include "main_window/sheets/SheetHost.h"
 #include "tests/support/widgets/WindowHarness.h"
 #include "workspace/WorkspaceStore.h"
 

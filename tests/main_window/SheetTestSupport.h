@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QTest>
 
-#include "main_window/SheetHost.h"
+#include "main_window/sheets/SheetHost.h"
 #include "tests/support/sheets/plans/PlanSamples.h"
 #include "tests/support/widgets/WindowHarness.h"
 #include "workspace/WorkspaceStore.h"

@@ -4,10 +4,10 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "main_window/SourcePreview.h"
-#include "main_window/SourceRowDelegate.h"
-#include "main_window/SourcesView.h"
 #include "main_window/kit/EmptyState.h"
+#include "main_window/sheets/SourcePreview.h"
+#include "main_window/sheets/SourceRowDelegate.h"
+#include "main_window/sheets/SourcesView.h"
 #include "names/ListSummaries.h"
 #include "store/Repository.h"
 #include "tests/main_window/SheetTestSupport.h"

@@ -2,7 +2,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "main_window/TextImportSheet.h"
+#include "main_window/sheets/TextImportSheet.h"
 #include "names/ListSummaries.h"
 #include "tests/main_window/SheetTestSupport.h"
 

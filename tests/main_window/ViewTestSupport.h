@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "main_window/MainView.h"
-#include "main_window/SheetHost.h"
+#include "main_window/sheets/SheetHost.h"
 #include "records/LanguageStore.h"
 #include "tests/support/capture_one/SimulatedCaptureOne.h"
 #include "tests/support/widgets/VisibleTexts.h"

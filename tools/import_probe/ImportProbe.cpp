@@ -15,7 +15,7 @@
 #include <QGuiApplication>
 
 #include "import/ImportItems.h"
-#include "import/ReaderImport.h"
+#include "import/reader/ReaderImport.h"
 #include "import/recognition/RecognitionThreads.h"
 #include "import/recognition/TextRecognizer.h"
 #include "platform/SystemError.h"

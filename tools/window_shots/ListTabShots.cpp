@@ -9,9 +9,10 @@
 #include <QScrollBar>
 #include <QTimer>
 
-#include "main_window/IntakePanel.h"
-#include "main_window/ListTabNames.h"
 #include "main_window/MainView.h"
+#include "main_window/history/HistoryTabNames.h"
+#include "main_window/list/IntakePanel.h"
+#include "main_window/list/ListTabNames.h"
 #include "tests/support/workspace/SeededList.h"
 #include "tools/window_shots/ShotServices.h"
 #include "workspace/WorkspaceStore.h"
@@ -60,7 +61,7 @@ void arrangeUndoBar(WorkspaceStore&, MainView& view) {
 void arrangeHistoryItem(WorkspaceStore& store, MainView& view) {
     test::seedList(store);
     store.setTab(MainTab::history);
-    auto* list = view.findChild<QListView*>(QString::fromLatin1(list_tab_names::historyList));
+    auto* list = view.findChild<QListView*>(QString::fromLatin1(history_tab_names::historyList));
     if (list != nullptr && list->model()->rowCount() > 0) {
         // The oldest item has a document line and a note.
         const QModelIndex oldest = list->model()->index(list->model()->rowCount() - 1, 0);

@@ -6,9 +6,9 @@
 
 #include "editors/CapturePlan.h"
 #include "main_window/MainView.h"
-#include "main_window/SheetHost.h"
-#include "main_window/SourcePreview.h"
-#include "main_window/SourcesView.h"
+#include "main_window/sheets/SheetHost.h"
+#include "main_window/sheets/SourcePreview.h"
+#include "main_window/sheets/SourcesView.h"
 #include "names/NameRows.h"
 #include "tests/support/sheets/SheetSamples.h"
 #include "workspace/WorkspaceStore.h"

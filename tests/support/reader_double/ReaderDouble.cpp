@@ -18,7 +18,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "import/ReaderLoop.h"
+#include "import/reader/ReaderLoop.h"
 #include "records/AppFailure.h"
 #include "tests/support/import/ScriptedRecognizer.h"
 

@@ -2,10 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
-#include <QDragEnterEvent>
-#include <QDragLeaveEvent>
-#include <QDragMoveEvent>
-#include <QDropEvent>
 #include <QJsonDocument>
 #include <QTest>
 
@@ -76,39 +72,6 @@ void WindowHarness::press(int key, Qt::KeyboardModifiers modifiers) {
     }
     ASSERT_NE(target, nullptr) << "no window is active";
     QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
-}
-
-std::unique_ptr<QMimeData> WindowHarness::fileUrls(const QList<QUrl>& urls) {
-    auto data = std::make_unique<QMimeData>();
-    data->setUrls(urls);
-    return data;
-}
-
-bool WindowHarness::dragEnter(QWidget& target, const QMimeData& data) {
-    QDragEnterEvent event(target.rect().center(), Qt::CopyAction | Qt::MoveAction | Qt::LinkAction,
-                          &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&target, &event);
-    return event.isAccepted();
-}
-
-bool WindowHarness::dragMove(QWidget& target, const QMimeData& data) {
-    QDragMoveEvent event(target.rect().center(), Qt::CopyAction | Qt::MoveAction | Qt::LinkAction,
-                         &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&target, &event);
-    return event.isAccepted();
-}
-
-void WindowHarness::dragLeave(QWidget& target) {
-    QDragLeaveEvent event;
-    QApplication::sendEvent(&target, &event);
-}
-
-bool WindowHarness::drop(QWidget& target, const QMimeData& data) {
-    QDropEvent event(QPointF(target.rect().center()),
-                     Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, &data, Qt::LeftButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(&target, &event);
-    return event.isAccepted();
 }
 
 void WindowHarness::settle() {

@@ -3,12 +3,11 @@
 #include <memory>
 
 #include <QList>
-#include <QMimeData>
 #include <QUrl>
 #include <QWidget>
 
 #include "main_window/MainView.h"
-#include "main_window/WindowServices.h"
+#include "main_window/sheets/WindowServices.h"
 #include "records/LanguageStore.h"
 #include "tests/support/services/MemoryInformationSource.h"
 #include "tests/support/workspace/StoreHarness.h"
@@ -64,14 +63,6 @@ public:
 
     // The addresses the window and the store asked the desktop to open, in order.
     const QList<QUrl>& openedUrls() const { return stores.desktop->openedUrls(); }
-
-    // A drag of these file URLs entering, moving over and dropped on the widget, as the
-    // platform delivers it. Each answers whether the widget accepted it.
-    static std::unique_ptr<QMimeData> fileUrls(const QList<QUrl>& urls);
-    static bool dragEnter(QWidget& target, const QMimeData& data);
-    static bool dragMove(QWidget& target, const QMimeData& data);
-    static void dragLeave(QWidget& target);
-    static bool drop(QWidget& target, const QMimeData& data);
 
     // Lets the deferred deletions and queued calls of the window run.
     static void settle();

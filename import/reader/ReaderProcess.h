@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+
+#include <QString>
+
+#include "import/reader/ReaderChannel.h"
+#include "import/reader/ReaderProtocol.h"
+
+class QProcess;
+
+namespace korvane::reader {
+
+// One running reader process, joined to the parent by a local socket that is its standard input
+// and output. Its standard error goes nowhere, it runs single-threaded, and it dies with the
+// thread that started it, so it must be started and ended on one thread.
+class ReaderProcess {
+public:
+    // Starts the reader at the absolute path `program`. Throws SystemError when it cannot start.
+    explicit ReaderProcess(const QString& program);
+    // Kills the process if it still runs, and waits for it.
+    ~ReaderProcess();
+    ReaderProcess(const ReaderProcess&) = delete;
+    ReaderProcess& operator=(const ReaderProcess&) = delete;
+
+    // Sends a job with the descriptor of its file's bytes; false when the process is gone.
+    bool send(const Job& job, int fileDescriptor);
+    int socket() const { return m_socket; }
+    FrameBuffer& answers() { return m_answers; }
+    // User and system time the process has used so far, in seconds; 0 when it cannot be read.
+    double processorSeconds() const;
+    qint64 processId() const;
+
+private:
+    std::unique_ptr<QProcess> m_process;
+    int m_socket = -1;
+    FrameBuffer m_answers{largestAnswer};
+};
+
+}  // namespace korvane::reader

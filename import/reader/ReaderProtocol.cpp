@@ -1,0 +1,317 @@
+#include "import/reader/ReaderProtocol.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace korvane::reader {
+
+namespace {
+
+enum class MessageType : std::uint8_t {
+    job = 1,
+    opened = 2,
+    pageRead = 3,
+    finished = 4,
+    failure = 5,
+};
+
+class Writer {
+public:
+    explicit Writer(MessageType type) {
+        u8(protocolVersion);
+        u8(static_cast<std::uint8_t>(type));
+    }
+    void u8(std::uint8_t value) { m_bytes.append(static_cast<char>(value)); }
+    void u32(std::uint32_t value) {
+        for (int shift = 0; shift < 32; shift += 8) {
+            u8(static_cast<std::uint8_t>(value >> shift));
+        }
+    }
+    void u64(std::uint64_t value) {
+        u32(static_cast<std::uint32_t>(value));
+        u32(static_cast<std::uint32_t>(value >> 32));
+    }
+    void i32(std::int32_t value) { u32(static_cast<std::uint32_t>(value)); }
+    void i64(std::int64_t value) { u64(static_cast<std::uint64_t>(value)); }
+    void f32(float value) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        u32(bits);
+    }
+    void text(const QString& value) {
+        const QByteArray utf8 = value.toUtf8();
+        u32(static_cast<std::uint32_t>(utf8.size()));
+        m_bytes.append(utf8);
+    }
+    QByteArray bytes() const { return m_bytes; }
+
+private:
+    QByteArray m_bytes;
+};
+
+// Every read checks what is left; after the first failed read all reads fail.
+class Reader {
+public:
+    explicit Reader(const QByteArray& bytes) : m_bytes(bytes) {}
+
+    bool ok() const { return m_ok; }
+    bool atEnd() const { return m_ok && m_position == m_bytes.size(); }
+    qsizetype left() const { return m_bytes.size() - m_position; }
+
+    std::uint8_t u8() {
+        if (!m_ok || left() < 1) {
+            m_ok = false;
+            return 0;
+        }
+        return static_cast<std::uint8_t>(m_bytes.at(m_position++));
+    }
+    std::uint32_t u32() {
+        std::uint32_t value = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            value |= static_cast<std::uint32_t>(u8()) << shift;
+        }
+        return value;
+    }
+    std::uint64_t u64() {
+        const std::uint64_t low = u32();
+        return low | (static_cast<std::uint64_t>(u32()) << 32);
+    }
+    std::int32_t i32() { return static_cast<std::int32_t>(u32()); }
+    std::int64_t i64() { return static_cast<std::int64_t>(u64()); }
+    bool boolean() {
+        const std::uint8_t value = u8();
+        if (value > 1) {
+            m_ok = false;
+        }
+        return value == 1;
+    }
+    float f32() {
+        const std::uint32_t bits = u32();
+        float value = 0;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
+    }
+    QString text() {
+        const std::uint32_t length = u32();
+        if (!m_ok || length > static_cast<std::uint64_t>(left())) {
+            m_ok = false;
+            return {};
+        }
+        const QByteArray utf8 = m_bytes.mid(m_position, length);
+        m_position += length;
+        QString value = QString::fromUtf8(utf8);
+        // Both sides write valid UTF-8; anything else is garbage, not a text to repair.
+        if (value.toUtf8() != utf8) {
+            m_ok = false;
+        }
+        return value;
+    }
+    // A count of elements of at least `smallest` bytes each, bounded by what is left.
+    std::uint32_t count(qsizetype smallest) {
+        const std::uint32_t value = u32();
+        if (!m_ok || static_cast<std::uint64_t>(value) * static_cast<std::uint64_t>(smallest) >
+                         static_cast<std::uint64_t>(left())) {
+            m_ok = false;
+            return 0;
+        }
+        return value;
+    }
+    void fail() { m_ok = false; }
+
+private:
+    const QByteArray& m_bytes;
+    qsizetype m_position = 0;
+    bool m_ok = true;
+};
+
+std::optional<MessageType> header(Reader& reader) {
+    const std::uint8_t version = reader.u8();
+    const std::uint8_t type = reader.u8();
+    if (!reader.ok() || version != protocolVersion || type < 1 || type > 5) {
+        return std::nullopt;
+    }
+    return static_cast<MessageType>(type);
+}
+
+void writeRecord(Writer& writer, const TextRecord& record) {
+    writer.text(record.text);
+    writer.i64(record.page);
+    writer.u8(record.ocr ? 1 : 0);
+    writer.u8(record.authoritative ? 1 : 0);
+    writer.u8(record.confidence ? 1 : 0);
+    if (record.confidence) {
+        writer.f32(*record.confidence);
+    }
+}
+
+TextRecord readRecord(Reader& reader) {
+    TextRecord record;
+    record.text = reader.text();
+    record.page = reader.i64();
+    record.ocr = reader.boolean();
+    record.authoritative = reader.boolean();
+    if (reader.boolean()) {
+        const float confidence = reader.f32();
+        if (!std::isfinite(confidence)) {
+            reader.fail();
+        }
+        record.confidence = confidence;
+    }
+    return record;
+}
+
+// Smallest encodings, for the bounds of counts.
+constexpr qsizetype smallestText = 4;
+constexpr qsizetype smallestRecord = smallestText + 8 + 3;
+
+}  // namespace
+
+QByteArray encodeJob(const Job& job) {
+    Writer writer(MessageType::job);
+    writer.u8(static_cast<std::uint8_t>(job.kind));
+    writer.u64(job.fileId);
+    writer.i32(job.item);
+    writer.i32(job.firstPage);
+    writer.i32(job.pageCount);
+    writer.text(textValue(job.rule.profile));
+    writer.text(job.rule.templates);
+    writer.u8(job.rule.caseSensitive ? 1 : 0);
+    writer.text(job.languageCode);
+    return writer.bytes();
+}
+
+std::optional<Job> decodeJob(const QByteArray& payload) {
+    Reader reader(payload);
+    if (header(reader) != MessageType::job) {
+        return std::nullopt;
+    }
+    Job job;
+    const std::uint8_t kind = reader.u8();
+    job.fileId = reader.u64();
+    job.item = reader.i32();
+    job.firstPage = reader.i32();
+    job.pageCount = reader.i32();
+    const std::optional<NameProfile> profile = nameProfileFromText(reader.text());
+    job.rule.templates = reader.text();
+    job.rule.caseSensitive = reader.boolean();
+    job.languageCode = reader.text();
+    if (!reader.atEnd() || kind < 1 || kind > 3 || !profile || job.firstPage < 0 ||
+        job.pageCount < 0 || job.item < 0) {
+        return std::nullopt;
+    }
+    job.kind = static_cast<JobKind>(kind);
+    job.rule.profile = *profile;
+    return job;
+}
+
+QByteArray encodeAnswer(const Answer& answer) {
+    if (const auto* opened = std::get_if<Opened>(&answer)) {
+        Writer writer(MessageType::opened);
+        writer.i32(opened->pageCount);
+        return writer.bytes();
+    }
+    if (const auto* page = std::get_if<PageRead>(&answer)) {
+        Writer writer(MessageType::pageRead);
+        writer.i32(page->pageIndex);
+        writer.u32(static_cast<std::uint32_t>(page->records.size()));
+        for (const TextRecord& record : page->records) {
+            writeRecord(writer, record);
+        }
+        writer.u32(static_cast<std::uint32_t>(page->notices.size()));
+        for (const QString& notice : page->notices) {
+            writer.text(notice);
+        }
+        return writer.bytes();
+    }
+    if (std::holds_alternative<Finished>(answer)) {
+        return Writer(MessageType::finished).bytes();
+    }
+    const Failure& failure = std::get<Failure>(answer);
+    Writer writer(MessageType::failure);
+    writer.u8(static_cast<std::uint8_t>(failure.kind));
+    writer.text(failure.text);
+    writer.i32(failure.errorNumber);
+    return writer.bytes();
+}
+
+std::optional<Answer> decodeAnswer(const QByteArray& payload) {
+    Reader reader(payload);
+    const std::optional<MessageType> type = header(reader);
+    if (!type) {
+        return std::nullopt;
+    }
+    Answer answer;
+    switch (*type) {
+        case MessageType::opened: {
+            Opened opened;
+            opened.pageCount = reader.i32();
+            if (opened.pageCount < 0) {
+                reader.fail();
+            }
+            answer = opened;
+            break;
+        }
+        case MessageType::pageRead: {
+            PageRead page;
+            page.pageIndex = reader.i32();
+            const std::uint32_t records = reader.count(smallestRecord);
+            for (std::uint32_t i = 0; i < records && reader.ok(); ++i) {
+                page.records.append(readRecord(reader));
+            }
+            const std::uint32_t notices = reader.count(smallestText);
+            for (std::uint32_t i = 0; i < notices && reader.ok(); ++i) {
+                page.notices.append(reader.text());
+            }
+            if (page.pageIndex < 0) {
+                reader.fail();
+            }
+            answer = std::move(page);
+            break;
+        }
+        case MessageType::finished:
+            answer = Finished{};
+            break;
+        case MessageType::failure: {
+            Failure failure;
+            const std::uint8_t kind = reader.u8();
+            failure.text = reader.text();
+            failure.errorNumber = reader.i32();
+            if (kind < 1 || kind > 4) {
+                reader.fail();
+            }
+            failure.kind = static_cast<FailureKind>(kind);
+            answer = failure;
+            break;
+        }
+        case MessageType::job:
+            return std::nullopt;
+    }
+    if (!reader.atEnd()) {
+        return std::nullopt;
+    }
+    return answer;
+}
+
+QByteArray framed(const QByteArray& payload) {
+    QByteArray frame;
+    frame.reserve(payload.size() + 4);
+    const auto length = static_cast<std::uint32_t>(payload.size());
+    for (int shift = 0; shift < 32; shift += 8) {
+        frame.append(static_cast<char>(length >> shift));
+    }
+    frame.append(payload);
+    return frame;
+}
+
+std::optional<std::uint32_t> frameLength(const char prefix[4], std::uint32_t largest) {
+    std::uint32_t length = 0;
+    for (int i = 0; i < 4; ++i) {
+        length |= static_cast<std::uint32_t>(static_cast<unsigned char>(prefix[i])) << (8 * i);
+    }
+    if (length > largest) {
+        return std::nullopt;
+    }
+    return length;
+}
+
+}  // namespace korvane::reader

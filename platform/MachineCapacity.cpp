@@ -117,8 +117,8 @@ std::vector<Mount> cgroupMounts(const QString& mountInfo) {
 }
 
 // The folder of the group `path` (as /proc/self/cgroup gives it) under a mount of its
-// hierarchy. A group outside the mount's root, as a container sees its host's, is taken to be
-// the mount's root.
+// hierarchy. A group outside the mount's root, as a container sees its host's (or one given as
+// "/.." from below another namespace's root), is taken to be the mount's root.
 QString groupFolder(const QString& root, const Mount& mount, const QString& path) {
     QString relative = path;
     if (mount.root != QStringLiteral("/")) {
@@ -126,7 +126,9 @@ QString groupFolder(const QString& root, const Mount& mount, const QString& path
                        ? path.mid(mount.root.size())
                        : QString();
     }
-    return QDir::cleanPath(root + mount.point + QLatin1Char('/') + relative);
+    const QString top = QDir::cleanPath(root + mount.point);
+    const QString folder = QDir::cleanPath(top + QLatin1Char('/') + relative);
+    return folder == top || folder.startsWith(top + QLatin1Char('/')) ? folder : top;
 }
 
 // Version 2: every group from this process's own up to the mount's root may set memory.max.

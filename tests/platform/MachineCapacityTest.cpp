@@ -1,3 +1,5 @@
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 #include <QMap>
@@ -6,6 +8,12 @@
 #include "tests/support/TestFolders.h"
 
 namespace korvane {
+
+void PrintTo(const GroupMemory& group, std::ostream* out) {
+    *out << "{limit " << group.limit << ", usage " << group.usage << ", reclaimable "
+         << group.reclaimable << "}";
+}
+
 namespace {
 
 constexpr qint64 gib = qint64{1024} * 1024 * 1024;
@@ -65,6 +73,12 @@ TEST(MachineCapacity, MemoryGroupsAreReadFromEitherVersionOfTheGroupFiles) {
            "40 36 0:36 /docker/abc /sys/fs/cgroup/memory ro - cgroup cgroup rw,cpu,memory\n"},
           {"sys/fs/cgroup/memory/memory.limit_in_bytes", "1073741824\n"},
           {"sys/fs/cgroup/memory/memory.usage_in_bytes", "0\n"}},
+         {{gib, 0, 0}}},
+        {"a group above the namespace's root is read as the mount's root",
+         {{"proc/self/cgroup", "0::/../../elsewhere\n"},
+          {"proc/self/mountinfo", unifiedMount},
+          {"sys/fs/cgroup/memory.max", "1073741824\n"},
+          {"sys/elsewhere/memory.max", "1024\n"}},
          {{gib, 0, 0}}},
         {"no group files",
          {{"proc/self/cgroup", "0::/\n"}, {"proc/self/mountinfo", unifiedMount}},

@@ -39,10 +39,27 @@ void addMessage(QFileDialog& dialog, const QString& message) {
     grid->addWidget(label, grid->rowCount(), 0, 1, grid->columnCount());
 }
 
+// What the filter calls a type; the three kinds of text are one name to the user.
+QString typeName(ContentType type) {
+    switch (type) {
+        case ContentType::pdf:
+            return QStringLiteral("PDF");
+        case ContentType::image:
+            return localized("画像");
+        case ContentType::plainText:
+        case ContentType::commaSeparatedText:
+        case ContentType::tabSeparatedText:
+            return localized("テキスト");
+        case ContentType::vastrelBackup:
+            return localized("バックアップ");
+    }
+    return {};
+}
+
 void applyFilters(QFileDialog& dialog, const QList<ContentType>& types) {
-    const QStringList patterns = QtPanels::namePatterns(types);
-    if (!patterns.isEmpty()) {
-        dialog.setNameFilter(patterns.join(QLatin1Char(' ')));
+    const QString filter = QtPanels::nameFilter(types);
+    if (!filter.isEmpty()) {
+        dialog.setNameFilter(filter);
     }
 }
 
@@ -88,6 +105,22 @@ QStringList QtPanels::namePatterns(const QList<ContentType>& types) {
         }
     }
     return patterns;
+}
+
+QString QtPanels::nameFilter(const QList<ContentType>& types) {
+    const QStringList patterns = namePatterns(types);
+    if (patterns.isEmpty()) {
+        return {};
+    }
+    QStringList names;
+    for (ContentType type : types) {
+        const QString name = typeName(type);
+        if (!names.contains(name)) {
+            names.append(name);
+        }
+    }
+    return names.join(localized("・")) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
+           QLatin1Char(')');
 }
 
 QString QtPanels::withExtension(const QString& path, const QList<ContentType>& types) {
@@ -145,6 +178,8 @@ std::optional<QUrl> QtPanels::runSavePanel(const SavePanelRequest& request) {
 
 int QtPanels::runAlert(const AlertRequest& request) {
     QMessageBox box(parentWidget());
+    // Untitled, the box would take the program's file name.
+    box.setWindowTitle(localized("コルヴァーネ"));
     box.setIcon(QMessageBox::Warning);
     box.setTextFormat(Qt::PlainText);
     box.setText(request.messageText);

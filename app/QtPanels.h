@@ -25,6 +25,9 @@ public:
 
     // The file-name patterns of the types, such as "*.pdf"; empty: any file.
     static QStringList namePatterns(const QList<ContentType>& types);
+    // The dialog's filter: the types' names, then their patterns, as in
+    // "PDF・画像・テキスト (*.pdf …)"; empty: any file.
+    static QString nameFilter(const QList<ContentType>& types);
     // The extensions of one type, the one a saved file gets first.
     static QStringList extensions(ContentType type);
     // The path with the first type's extension added, unless it already ends in one of them.

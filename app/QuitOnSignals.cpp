@@ -38,10 +38,11 @@ QuitOnSignals::QuitOnSignals(QObject* parent) : QObject(parent) {
         return;
     }
     m_notifier = new QSocketNotifier(pipeEnds[0], QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, [] {
+    connect(m_notifier, &QSocketNotifier::activated, this, [this] {
         char bytes[16];
         while (read(pipeEnds[0], bytes, sizeof bytes) > 0) {
         }
+        emit terminationRequested();
         QCoreApplication::quit();
     });
     setHandler(SIGTERM, writeWakeByte);

@@ -16,6 +16,11 @@ public:
     explicit QuitOnSignals(QObject* parent = nullptr);
     ~QuitOnSignals() override;
 
+signals:
+    // Before the quit. quit() does nothing outside QApplication::exec(), so a dialog shown
+    // before it (the second start's message) ends on this instead.
+    void terminationRequested();
+
 private:
     QSocketNotifier* m_notifier = nullptr;
 };

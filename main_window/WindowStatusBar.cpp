@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 
+#include "main_window/kit/BusyIndicator.h"
 #include "main_window/kit/KitColors.h"
 #include "main_window/kit/KitFonts.h"
 #include "main_window/kit/Retranslation.h"
@@ -23,7 +24,7 @@ WindowStatusBar::WindowStatusBar(WorkspaceStore& store, std::shared_ptr<Desktop>
     : QWidget(parent),
       m_store(store),
       m_desktop(std::move(desktop)),
-      m_progress(new QProgressBar(this)),
+      m_progress(new BusyIndicator(this)),
       m_text(new ElidingLabel(this)),
       m_updateLink(new QPushButton(this)) {
     setObjectName(QStringLiteral("statusBar"));
@@ -31,9 +32,6 @@ WindowStatusBar::WindowStatusBar(WorkspaceStore& store, std::shared_ptr<Desktop>
     setFont(kitFont(TextStyle::caption, font()));
 
     m_progress->setObjectName(QStringLiteral("progressIndicator"));
-    m_progress->setRange(0, 0);
-    m_progress->setTextVisible(false);
-    m_progress->setFixedSize(64, 8);
     m_text->setObjectName(QStringLiteral("statusText"));
 
     m_updateLink->setObjectName(QStringLiteral("updateLink"));

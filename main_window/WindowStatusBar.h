@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include <QProgressBar>
 #include <QPushButton>
 #include <QWidget>
 
@@ -11,6 +10,7 @@
 
 namespace korvane {
 
+class BusyIndicator;
 class Desktop;
 class WorkspaceStore;
 
@@ -34,7 +34,7 @@ private:
     WorkspaceStore& m_store;
     std::shared_ptr<Desktop> m_desktop;
     std::optional<PellumUpdate> m_update;
-    QProgressBar* m_progress;
+    BusyIndicator* m_progress;
     ElidingLabel* m_text;
     QPushButton* m_updateLink;
 };

@@ -159,6 +159,28 @@ bool isLongTokenName(QStringView token) {
     return false;
 }
 
+// Number parts are made of ASCII digits, "_" and "-" alone, so nothing else can be one.
+bool couldBeNumberPart(const QString& name) {
+    for (QChar unit : name) {
+        const char16_t code = unit.unicode();
+        if (!((code >= u'0' && code <= u'9') || code == u'_' || code == u'-')) {
+            return false;
+        }
+    }
+    return !name.isEmpty();
+}
+
+// Whether the completions all have the same key; the first that differs decides.
+bool haveOneKey(const QStringList& completions, bool caseSensitive) {
+    const QString first = nameKey(completions.first(), caseSensitive);
+    for (qsizetype i = 1; i < completions.size(); ++i) {
+        if (nameKey(completions[i], caseSensitive) != first) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Accepted candidates by the start of their range; accepted ranges never overlap, so the map is
 // also their text order and a claim is checked against two neighbours only.
 class AcceptedNames {
@@ -203,8 +225,16 @@ QString normalizeName(const QString& name) {
 
 QString nameKey(const QString& name, bool caseSensitive) {
     const QString normalized = normalizeName(name);
+    if (caseSensitive) {
+        return normalized;
+    }
+    if (std::all_of(normalized.begin(), normalized.end(),
+                    [](QChar unit) { return unit.unicode() < 0x80; })) {
+        // ASCII lower-cases letter for letter and is composed already.
+        return normalized.toLower();
+    }
     // Composed again after lower-casing, so that equal keys mean equal texts.
-    return caseSensitive ? normalized : nfc(lowercasedRoot(normalized));
+    return nfc(lowercasedRoot(normalized));
 }
 
 bool isStorableName(const QString& text) {
@@ -275,8 +305,10 @@ bool ruleMatches(const QString& name, const CompiledRule& rule) {
         return true;
     }
     const QString normalized = normalizeName(name);
-    for (const auto& form : rule.wholeNameForms) {
-        if (form && form->firstMatch(normalized)) {
+    const std::vector<bool> possible = rule.screen.possibleTemplates(normalized).withDigits;
+    for (size_t i = 0; i < rule.wholeNameForms.size(); ++i) {
+        const auto& form = rule.wholeNameForms[i];
+        if (possible[i] && form && form->firstMatch(normalized)) {
             return true;
         }
     }
@@ -318,8 +350,12 @@ QList<ExtractedName> extractNames(const QString& input, const CompiledRule& rule
         }
     }
 
+    const TemplateScreen::Possible possible = rule.screen.possibleTemplates(text);
     for (size_t i = 0; i < rule.exactForms.size(); ++i) {
-        if (const auto& exact = rule.exactForms[i]) {
+        if (!possible.withLookAlikes[i]) {
+            continue;
+        }
+        if (const auto& exact = rule.exactForms[i]; exact && possible.withDigits[i]) {
             for (const RegexMatch& match : exact->matches(text)) {
                 claim(match.range, false, true);
             }
@@ -352,19 +388,21 @@ QList<ExtractedName> extractNames(const QString& input, const CompiledRule& rule
     names.reserve(candidates.size());
     for (const NameCandidate& candidate : candidates) {
         ExtractedName name{candidate.name, candidate.needsReview};
-        if (bareNumbersRun && !rule.prefixTemplates.empty()) {
+        if (bareNumbersRun && !rule.prefixTemplates.empty() && couldBeNumberPart(name.name)) {
             QStringList completions;
-            for (const PrefixTemplate& prefixTemplate : rule.prefixTemplates) {
-                if (prefixTemplate.matcher.matchesWhole(name.name)) {
+            std::vector<bool> matched(rule.prefixTemplates.size(), false);
+            for (size_t i = 0; i < rule.prefixTemplates.size(); ++i) {
+                const PrefixTemplate& prefixTemplate = rule.prefixTemplates[i];
+                const size_t first = rule.firstWithSameSuffix[i];
+                matched[i] = first < i ? matched[first]
+                                       : name.name.size() == rule.suffixLengths[i] &&
+                                             prefixTemplate.matcher.matchesWhole(name.name);
+                if (matched[i]) {
                     completions.append(prefixTemplate.prefix + name.name);
                 }
             }
             if (!completions.isEmpty() && !ruleMatches(name.name, rule)) {
-                QSet<QString> keys;
-                for (const QString& completion : completions) {
-                    keys.insert(nameKey(completion, rule.caseSensitive));
-                }
-                if (keys.size() == 1) {
+                if (haveOneKey(completions, rule.caseSensitive)) {
                     name.name = completions.first();
                 }
                 name.needsReview = true;

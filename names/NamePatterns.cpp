@@ -215,6 +215,54 @@ std::optional<PrefixTemplate> compilePrefixTemplate(const QString& templ, Compil
 
 namespace {
 
+// One alternative per template, in order, each with its own guards: the alternatives that hold a
+// separator may touch Japanese script, bare digits may not (2023年, 15000円). Two rewritings keep
+// every match as it is. An alternative written again is left out, since where its first copy
+// failed it fails too (the camera templates repeat each number part six times). Neighbours with
+// the same guards share them, "G(?:A|B)H" trying what "GAH|GBH" tries in the same order, so that
+// the look-behind is tested once a position instead of once an alternative.
+QString bareNumberPattern(const std::vector<PrefixTemplate>& prefixTemplates) {
+    struct Alternative {
+        QString before;
+        QString body;
+        QString after;
+    };
+    std::vector<Alternative> alternatives;
+    QStringList written;
+    for (const PrefixTemplate& prefixTemplate : prefixTemplates) {
+        Alternative alternative;
+        alternative.body = prefixTemplate.suffixPattern;
+        if (hasSeparator(prefixTemplate.suffixPattern)) {
+            alternative.before = guardBefore();
+            alternative.after = QStringLiteral("(?!") + nameCharacterOutsideProse() + ")";
+        } else {
+            alternative.before = strictGuardBefore;
+            alternative.after = strictGuardAfter;
+        }
+        const QString whole = alternative.before + alternative.body + alternative.after;
+        if (written.contains(whole)) {
+            continue;
+        }
+        written.append(whole);
+        alternatives.push_back(std::move(alternative));
+    }
+    QStringList groups;
+    for (size_t first = 0; first < alternatives.size();) {
+        size_t end = first + 1;
+        QStringList bodies{alternatives[first].body};
+        while (end < alternatives.size() &&
+               alternatives[end].before == alternatives[first].before &&
+               alternatives[end].after == alternatives[first].after) {
+            bodies.append(alternatives[end].body);
+            ++end;
+        }
+        groups.append(alternatives[first].before + QStringLiteral("(?:") +
+                      bodies.join(QLatin1Char('|')) + ")" + alternatives[first].after);
+        first = end;
+    }
+    return QStringLiteral("(?:") + groups.join(QLatin1Char('|')) + ")";
+}
+
 std::shared_ptr<const CompiledRule> compile(const RuleShape& shape, Compilation compilation) {
     auto rule = std::make_shared<CompiledRule>();
     rule->templates = shape.templates;
@@ -241,21 +289,20 @@ std::shared_ptr<const CompiledRule> compile(const RuleShape& shape, Compilation 
             rule->prefixTemplates.push_back(std::move(*prefixTemplate));
         }
     }
-    if (!rule->prefixTemplates.empty()) {
-        // One alternative per template, in order, each with its own guards: the alternatives that
-        // hold a separator may touch Japanese script, bare digits may not (2023年, 15000円).
-        QStringList alternatives;
-        for (const PrefixTemplate& prefixTemplate : rule->prefixTemplates) {
-            if (hasSeparator(prefixTemplate.suffixPattern)) {
-                alternatives.append(guardBefore() + prefixTemplate.suffixPattern +
-                                    QStringLiteral("(?!") + nameCharacterOutsideProse() + ")");
-            } else {
-                alternatives.append(strictGuardBefore + prefixTemplate.suffixPattern +
-                                    strictGuardAfter);
-            }
+    rule->screen = TemplateScreen(shape.templates, shape.caseSensitive);
+    for (size_t i = 0; i < rule->prefixTemplates.size(); ++i) {
+        size_t first = 0;
+        while (rule->prefixTemplates[first].suffixPattern !=
+               rule->prefixTemplates[i].suffixPattern) {
+            ++first;
         }
-        rule->bareNumbers = compileOrNothing(
-            QStringLiteral("(?:") + alternatives.join(QLatin1Char('|')) + ")", flags, compilation);
+        rule->firstWithSameSuffix.push_back(first);
+        const QString& suffix = rule->prefixTemplates[i].suffixPattern;
+        rule->suffixLengths.push_back(suffix.size() - suffix.count(QStringLiteral("[0-9]")) * 4);
+    }
+    if (!rule->prefixTemplates.empty()) {
+        rule->bareNumbers =
+            compileOrNothing(bareNumberPattern(rule->prefixTemplates), flags, compilation);
     }
     return rule;
 }

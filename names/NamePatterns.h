@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "names/TemplateScreen.h"
 #include "platform/RegularExpression.h"
 
 namespace korvane {
@@ -72,7 +73,14 @@ struct CompiledRule {
     std::vector<std::optional<RegularExpression>> lookAlikeForms;
     std::vector<std::optional<RegularExpression>> wholeNameForms;
     std::vector<PrefixTemplate> prefixTemplates;
+    // Per prefix template, the first one with the same suffix pattern: their matchers agree.
+    std::vector<size_t> firstWithSameSuffix;
+    // Per prefix template, the length of every name its matcher takes: each "#", "_" and "-"
+    // of the template's rest matches one ASCII character.
+    std::vector<qsizetype> suffixLengths;
     std::optional<RegularExpression> bareNumbers;
+    // Which templates' forms are worth running on a text.
+    TemplateScreen screen;
 };
 
 struct RuleShape {

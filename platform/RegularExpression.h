@@ -36,7 +36,8 @@ struct RegexMatch {
 // A compiled ICU pattern (the same syntax and UTF-16 ranges as the Apple platform's regular
 // expressions). Compilation is cached process-wide by pattern and flags, since compiling costs
 // milliseconds and matching microseconds; a compiled pattern is immutable and safe to share
-// between threads, and every search makes its own matcher.
+// between threads. Its matchers are kept for reuse and reset for every search, since building
+// one costs more than searching a short line; each search takes one no other thread holds.
 class RegularExpression {
 public:
     // Throws RegexError when the pattern does not compile.
@@ -60,18 +61,20 @@ public:
                                          qsizetype to = -1) const;
     bool matchesWhole(const QString& text) const;
 
-    const icu::RegexPattern& compiled() const { return *m_compiled; }
+    const icu::RegexPattern& compiled() const;
+
+    // The pattern and the matchers kept for it; known only where the searches are made.
+    class Compiled;
 
 private:
-    RegularExpression(QString pattern, uint32_t flags,
-                      std::shared_ptr<const icu::RegexPattern> compiled);
+    RegularExpression(QString pattern, uint32_t flags, std::shared_ptr<const Compiled> compiled);
     template <typename Visit>
     void search(const QString& text, qsizetype from, qsizetype to, Bounds bounds,
                 Visit&& visit) const;
 
     QString m_pattern;
     uint32_t m_flags = 0;
-    std::shared_ptr<const icu::RegexPattern> m_compiled;
+    std::shared_ptr<const Compiled> m_compiled;
 };
 
 }  // namespace korvane

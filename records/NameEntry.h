@@ -6,11 +6,13 @@
 #include <QString>
 #include <QUuid>
 
+#include "platform/RandomUuid.h"
+
 namespace korvane {
 
 // One photo file name of a list. Only `id` has a default; the maker gives every other field.
 struct NameEntry {
-    QUuid id = QUuid::createUuid();
+    QUuid id = makeRandomUuid();  // an import makes many
     QString name;
     QString original;
     QUuid sourceID;

@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     if (const std::optional<QString> root = defaultStoreRoot()) {
         instance = std::make_unique<SingleInstance>(*root);
         if (instance->claim() == SingleInstance::Claim::heldElsewhere) {
-            return instance->askHolderToRaise() ? 0 : reportInstanceInUse();
+            return instance->askHolderToRaise() ? 0 : reportInstanceInUse(quitOnSignals);
         }
     }
 

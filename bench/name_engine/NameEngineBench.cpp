@@ -62,7 +62,8 @@ const Mail& mail() {
                 line.replace(line.indexOf(QStringLiteral("{n}")), 3, test::randomDateName(random));
             }
             while (line.contains(QStringLiteral("{b}"))) {
-                line.replace(line.indexOf(QStringLiteral("{b}")), 3, test::randomDateName(random).mid(1));
+                line.replace(line.indexOf(QStringLiteral("{b}")), 3,
+                             test::randomDateName(random).mid(1));
             }
             return line;
         };
@@ -120,14 +121,22 @@ void floorOverMail(benchmark::State& state) {
     }
     patterns.push_back(&rule->bareNumbers->compiled());
     patterns.push_back(&rule->longToken->compiled());
+    // One matcher per expression, reset for every line, as the engine keeps them.
+    std::vector<std::unique_ptr<icu::RegexMatcher>> matchers;
+    for (const icu::RegexPattern* pattern : patterns) {
+        UErrorCode status = U_ZERO_ERROR;
+        matchers.emplace_back(pattern->matcher(status));
+    }
+    UErrorCode created = U_ZERO_ERROR;
+    const std::unique_ptr<icu::RegexMatcher> fullNameMatcher(fullName.matcher(created));
     for (auto _ : state) {
         qsizetype found = 0;
         for (const QString& line : text.lines) {
             const icu::UnicodeString input(false, reinterpret_cast<const UChar*>(line.utf16()),
                                            static_cast<int32_t>(line.size()));
-            for (const icu::RegexPattern* pattern : patterns) {
+            for (const auto& matcher : matchers) {
                 UErrorCode status = U_ZERO_ERROR;
-                std::unique_ptr<icu::RegexMatcher> matcher(pattern->matcher(input, status));
+                matcher->reset(input);
                 while (matcher->find(status) && U_SUCCESS(status)) {
                     ++found;
                 }
@@ -135,11 +144,11 @@ void floorOverMail(benchmark::State& state) {
             // Full names are sought where the engine seeks them, near periods.
             for (const TextRange& window : name_patterns::fullNameWindows(line)) {
                 UErrorCode status = U_ZERO_ERROR;
-                std::unique_ptr<icu::RegexMatcher> matcher(fullName.matcher(input, status));
-                matcher->region(window.start, window.end(), status);
-                matcher->useTransparentBounds(true);
-                matcher->useAnchoringBounds(false);
-                while (matcher->find(status) && U_SUCCESS(status)) {
+                fullNameMatcher->reset(input);
+                fullNameMatcher->region(window.start, window.end(), status);
+                fullNameMatcher->useTransparentBounds(true);
+                fullNameMatcher->useAnchoringBounds(false);
+                while (fullNameMatcher->find(status) && U_SUCCESS(status)) {
                     ++found;
                 }
             }

@@ -6,6 +6,22 @@
 
 namespace korvane {
 
+namespace {
+
+// The widths characters of a line may have, in heights of its letters: from a dot to a "W".
+constexpr double narrowestCharacter = 0.1;
+constexpr double widestCharacter = 1.6;
+
+// Where the ink has an underscore, a hyphen, dot or tilde beside it is the same stroke read twice.
+QString withoutStrokeReadTwice(QString reading) {
+    for (const char* twice : {"_-", "-_", "_.", "._", "_~", "~_"}) {
+        reading.replace(QLatin1String(twice), QStringLiteral("_"));
+    }
+    return reading;
+}
+
+}  // namespace
+
 InkProfile::InkProfile(const QImage& grey, const QRect& area)
     : m_area(area.intersected(grey.rect())) {
     const size_t columns = static_cast<size_t>(std::max(0, m_area.width()));
@@ -54,7 +70,7 @@ InkProfile::InkProfile(const QImage& grey, const QRect& area)
     if (highest < 0) {
         return;
     }
-    // Tall columns reach into the upper half of the ink; most of them end on the baseline.
+    // Tall columns reach into the upper half of the ink; those of most glyphs end on the baseline.
     const int middle = (highest + lowest) / 2;
     std::map<int, int> endings;
     for (size_t c = 0; c < columns; ++c) {
@@ -65,9 +81,17 @@ InkProfile::InkProfile(const QImage& grey, const QRect& area)
     if (endings.empty()) {
         return;
     }
-    m_baseline = std::max_element(endings.begin(), endings.end(), [](const auto& a, const auto& b) {
-                     return a.second < b.second;
-                 })->first;
+    // Some glyphs end above it (the bar of a "4" in a run of fours may outnumber the stems), so
+    // the baseline is the lowest row nearly as common as the most common one.
+    const int mostCommon =
+        std::max_element(endings.begin(), endings.end(), [](const auto& a, const auto& b) {
+            return a.second < b.second;
+        })->second;
+    for (const auto& [row, count] : endings) {
+        if (2 * count >= mostCommon) {
+            m_baseline = row;
+        }
+    }
     m_bodyTop = highest;
 }
 
@@ -96,6 +120,18 @@ std::vector<std::pair<int, int>> InkProfile::runs(int minimumGap) const {
         result.emplace_back(start, last);
     }
     return result;
+}
+
+std::optional<std::pair<int, int>> InkProfile::inkExtent(int from, int to) const {
+    from = std::max(from, m_area.left());
+    to = std::min(to, m_area.right());
+    std::optional<std::pair<int, int>> extent;
+    for (int x = from; x <= to; ++x) {
+        if (hasInk(x)) {
+            extent = {extent ? extent->first : x, x};
+        }
+    }
+    return extent;
 }
 
 std::vector<std::pair<int, int>> InkProfile::underscores(int from, int to) const {
@@ -130,8 +166,11 @@ std::vector<std::pair<int, int>> InkProfile::underscores(int from, int to) const
 
 QString InkProfile::restoreUnderscores(const QString& reading, int from, int to) const {
     const auto lows = underscores(from, to);
-    if (lows.empty() || reading.count(QLatin1Char('_')) >= static_cast<qsizetype>(lows.size())) {
+    if (lows.empty()) {
         return reading;
+    }
+    if (reading.count(QLatin1Char('_')) >= static_cast<qsizetype>(lows.size())) {
+        return withoutStrokeReadTwice(reading);
     }
     QString characters = reading;
     characters.remove(QLatin1Char('_'));
@@ -192,7 +231,10 @@ QString InkProfile::restoreUnderscores(const QString& reading, int from, int to)
     if (blocks == 0 || characters.size() < blocks) {
         return reading;
     }
-    // Lay the characters over the blocks by width; digits of one font are equally wide.
+    // Lay the characters over the blocks by width; digits of one font are equally wide. A block
+    // far wider or narrower than its characters can be means the reading does not belong to
+    // this ink (the engine's box of the word took in its neighbour's).
+    const double height = std::max(1, bodyHeight());
     QString restored;
     qsizetype used = 0;
     int widthSoFar = 0;
@@ -208,13 +250,15 @@ QString InkProfile::restoreUnderscores(const QString& reading, int from, int to)
             std::llround(static_cast<double>(characters.size()) * widthSoFar / blockWidth);
         until = std::max<qsizetype>(until, used + 1);
         until = std::min<qsizetype>(until, characters.size() - (blocks - blocksSoFar));
+        const double widthPerCharacter = piece.width / static_cast<double>(until - used);
+        if (widthPerCharacter > widestCharacter * height ||
+            widthPerCharacter < narrowestCharacter * height) {
+            return reading;
+        }
         restored += characters.mid(used, until - used);
         used = until;
     }
-    // Where the ink has an underscore, a hyphen beside it is the same stroke read twice.
-    restored.replace(QStringLiteral("_-"), QStringLiteral("_"));
-    restored.replace(QStringLiteral("-_"), QStringLiteral("_"));
-    return restored;
+    return withoutStrokeReadTwice(restored);
 }
 
 }  // namespace korvane

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -20,12 +21,22 @@ public:
     // Runs of columns with ink, split where the ink pauses for at least `minimumGap` columns.
     std::vector<std::pair<int, int>> runs(int minimumGap) const;
 
+    // The first and last columns in [from, to] with ink; none when there is none.
+    std::optional<std::pair<int, int>> inkExtent(int from, int to) const;
+
     // Runs of columns in [from, to] whose ink lies wholly below the baseline.
     std::vector<std::pair<int, int>> underscores(int from, int to) const;
 
+    const QRect& area() const { return m_area; }
+
+    // The row most tall columns end on, and the height of the letters above it; -1 and 0 when
+    // the area holds no text.
+    int baseline() const { return m_baseline; }
+    int bodyHeight() const { return m_baseline < 0 ? 0 : m_baseline - m_bodyTop + 1; }
+
     // The reading of the word in [from, to] with its underscores put back where the ink has
     // them, when the reading has fewer than the ink; the reading itself otherwise, or when its
-    // characters cannot be laid over the ink.
+    // characters cannot be laid over the ink with widths a character can have.
     QString restoreUnderscores(const QString& reading, int from, int to) const;
 
 private:

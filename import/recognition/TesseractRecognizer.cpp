@@ -10,6 +10,7 @@
 #include <QPainter>
 #include "import/recognition/Deskew.h"
 #include "import/recognition/InkProfile.h"
+#include "import/recognition/ReadLine.h"
 
 namespace korvane {
 
@@ -45,6 +46,25 @@ QImage greyOnWhite(const QImage& image) {
     painter.drawImage(0, 0, image);
     painter.end();
     return flat.convertToFormat(QImage::Format_Grayscale8);
+}
+
+// The words of the line the iterator stands at, leaving it at its last word.
+ReadLine wordsOfLine(tesseract::ResultIterator& it) {
+    ReadLine line;
+    do {
+        int left = 0, top = 0, right = 0, bottom = 0;
+        char* text = it.Empty(tesseract::RIL_WORD) ? nullptr : it.GetUTF8Text(tesseract::RIL_WORD);
+        if (text != nullptr) {
+            it.BoundingBox(tesseract::RIL_WORD, &left, &top, &right, &bottom);
+            line.words.push_back(
+                {QString::fromUtf8(text), QRect(QPoint(left, top), QPoint(right - 1, bottom - 1))});
+            delete[] text;
+        }
+        if (it.IsAtFinalElement(tesseract::RIL_TEXTLINE, tesseract::RIL_WORD)) {
+            break;
+        }
+    } while (it.Next(tesseract::RIL_WORD));
+    return line;
 }
 
 QString lineText(char* utf8) {
@@ -110,9 +130,12 @@ std::vector<TesseractRecognizer::Line> TesseractRecognizer::readSparse(const QIm
             }
             Line line;
             line.box = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
-            line.candidate.string = lineText(it->GetUTF8Text(tesseract::RIL_TEXTLINE));
             line.candidate.confidence =
                 std::clamp(it->Confidence(tesseract::RIL_TEXTLINE) / 100.0F, 0.0F, 1.0F);
+            ReadLine read = wordsOfLine(*it);
+            // The engine's model seldom reads an underscore; the ink still has it.
+            restoreUnderscoresFromInk(read, InkProfile(grey, lineArea(grey, line.box)));
+            line.candidate.string = read.text().trimmed();
             if (!line.candidate.string.isEmpty()) {
                 lines.push_back(std::move(line));
             }

@@ -13,9 +13,10 @@ namespace korvane {
 class InkProfile;
 
 // Tesseract 5 with the LSTM engine, English, no dictionaries: the nearest equivalent of an
-// accurate recogniser without language correction. Whole images are read as sparse text; a line
-// that the caller's judge finds doubtful is read again on its own as a single line restricted to
-// file-name characters, and the judge picks the reading it prefers.
+// accurate recogniser without language correction. Whole images are read as sparse text, with the
+// underscores the model did not read put back where the ink has them; a line that the caller's
+// judge finds doubtful is read again on its own as a single line restricted to file-name
+// characters, and the judge picks the reading it prefers.
 class TesseractRecognizer : public TextRecognizer {
 public:
     // Throws RecognitionError when the engine or its English data cannot be loaded.

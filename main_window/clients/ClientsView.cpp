@@ -253,8 +253,13 @@ void ClientsView::lightSelection() {
 
 void ClientsView::userSelected() {
     const QList<QListWidgetItem*> items = m_list->selectedItems();
-    const std::optional<QUuid> chosen =
-        items.isEmpty() ? std::nullopt : std::optional<QUuid>(items.first()->data(idRole).toUuid());
+    // A Ctrl+click on the lit row would leave none chosen over the old client's draft, under the
+    // heading of a new one; the row stays chosen instead.
+    if (items.isEmpty()) {
+        lightSelection();
+        return;
+    }
+    const QUuid chosen = items.first()->data(idRole).toUuid();
     if (chosen != m_selected) {
         select(chosen);
     }

@@ -70,7 +70,7 @@ NameTablePanel::NameTablePanel(WorkspaceStore& store, QWidget* parent)
     connect(m_excludeAction, &QAction::triggered, &store, [&store] { store.excludeSelectedRow(); });
 
     connect(m_table, &NameTableView::rowChosen, &store,
-            [&store](const QUuid& row) { store.setSelectedRow(row); });
+            [&store](const std::optional<QUuid>& row) { store.setSelectedRow(row); });
     connect(m_table, &NameTableView::doubleClickedAnywhere, this, [this] {
         if (m_store.selectedNameRow()) {
             m_store.present(AppSheet::edit);

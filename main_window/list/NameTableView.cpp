@@ -151,16 +151,16 @@ void NameTableView::selectionDidChange() {
         return;
     }
     const QModelIndexList chosen = selectionModel()->selectedRows();
-    // A user's change always selects a row (a press below the rows keeps the selection), so an
-    // empty selection is never written back as none.
-    if (chosen.isEmpty()) {
-        return;
-    }
-    emit rowChosen(chosen.first().data(NameTableModel::rowIDRole).toUuid());
+    // A Ctrl+click on the lit row (or Ctrl+Space) leaves nothing lit; the store then holds
+    // none, so nothing acts on a row the photographer no longer sees chosen.
+    emit rowChosen(chosen.isEmpty() ? std::nullopt
+                                    : std::optional<QUuid>(
+                                          chosen.first().data(NameTableModel::rowIDRole).toUuid()));
 }
 
 void NameTableView::mousePressEvent(QMouseEvent* event) {
-    // Qt clears the selection on a press below the rows; here the selection stays.
+    // Qt clears the selection on a press below the rows; here the selection stays, so that a
+    // double click there still opens the chosen row's correction.
     if (!indexAt(event->position().toPoint()).isValid()) {
         setFocus(Qt::MouseFocusReason);
         event->accept();

@@ -10,8 +10,9 @@ namespace korvane {
 
 class NameTableModel;
 
-// The table of the open list's rows. Its selection is kept by the row's id in the store: only
-// the user's own clicks and keys write it, and each refresh selects it again without writing.
+// The table of the open list's rows. Its highlight is the store's selected row: the user's own
+// clicks and keys write what they leave highlighted (none included), and each refresh
+// highlights the stored row again without writing.
 class NameTableView : public QTableView {
     Q_OBJECT
 
@@ -24,8 +25,8 @@ public:
     void showSelection(const std::optional<QUuid>& rowID);
 
 signals:
-    // The user chose a row.
-    void rowChosen(const QUuid& rowID);
+    // The user left this row highlighted, or none.
+    void rowChosen(const std::optional<QUuid>& rowID);
     // A double click anywhere on the rows or the empty space below them.
     void doubleClickedAnywhere();
 

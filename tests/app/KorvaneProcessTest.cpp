@@ -45,10 +45,11 @@ protected:
         return QDir(runtimeFolder()).entryList({QStringLiteral("korvane-*")}, QDir::System);
     }
 
-    QProcess& start() {
+    // `platform` "minimal" has no screen either, but the start shows its message box there.
+    QProcess& start(const QString& platform = QStringLiteral("offscreen")) {
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder());
         environment.insert(QStringLiteral("LANGUAGE"), QStringLiteral("ja"));
         process->setProcessEnvironment(environment);
@@ -135,18 +136,33 @@ TEST_F(KorvaneProcessTest, AStartAfterAKilledFirstTakesOverItsLockAndSocket) {
     EXPECT_TRUE(sockets().isEmpty());
 }
 
-TEST_F(KorvaneProcessTest, AFirstThatDoesNotAnswerMakesTheSecondSayWhyAndFail) {
+TEST_F(KorvaneProcessTest, AFirstThatDoesNotAnswerMakesTheSecondSayWhyAndFailAlsoOnASignal) {
     QProcess& first = start();
     ASSERT_TRUE(waitForHolder());
     signal(first, SIGSTOP);
 
+    const QString why = QStringLiteral(
+        "別のコルヴァーネが同じ保存場所を使っています。そのコルヴァーネを終了してから、もう一度開いてください。");
     QProcess& second = start();
+    // These two show the message in a box, which only the signal closes.
+    QProcess& terminated = start(QStringLiteral("minimal"));
+    QProcess& interrupted = start(QStringLiteral("minimal"));
     ASSERT_TRUE(finishes(second));
     EXPECT_EQ(second.exitCode(), 1);
-    EXPECT_TRUE(
-        QString::fromUtf8(second.readAllStandardError())
-            .contains(QStringLiteral(
-                "別のコルヴァーネが同じ保存場所を使っています。そのコルヴァーネを終了してから、もう一度開いてください。")));
+    EXPECT_TRUE(QString::fromUtf8(second.readAllStandardError()).contains(why));
+    for (const auto& [process, number] :
+         {std::pair{&terminated, SIGTERM}, std::pair{&interrupted, SIGINT}}) {
+        SCOPED_TRACE(number == SIGTERM ? "SIGTERM" : "SIGINT");
+        QByteArray said;
+        ASSERT_TRUE(waitUntil([&, process = process] {
+            said += process->readAllStandardError();
+            return QString::fromUtf8(said).contains(why);
+        }));
+        EXPECT_EQ(process->state(), QProcess::Running) << "no box waits for the user";
+        signal(*process, number);
+        ASSERT_TRUE(finishes(*process));
+        EXPECT_EQ(process->exitCode(), 1);
+    }
     // The second start touched neither the lock nor the socket of the first.
     EXPECT_TRUE(QFile::exists(lockFile()));
     EXPECT_EQ(sockets().size(), 1);

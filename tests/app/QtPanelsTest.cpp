@@ -64,6 +64,48 @@ TEST_F(QtPanelsTest, FiltersByTypeAndAddsTheExtensionOfSavedFiles) {
     }
 }
 
+TEST_F(QtPanelsTest, FiltersAreNamedAfterTheirTypesInTheInterfaceLanguage) {
+    const QList<ContentType> selects{ContentType::pdf, ContentType::image, ContentType::plainText,
+                                     ContentType::commaSeparatedText,
+                                     ContentType::tabSeparatedText};
+    struct Case {
+        const char* language;
+        QList<ContentType> types;
+        QString name;
+    } const cases[] = {
+        {"ja", selects, QStringLiteral("PDF・画像・テキスト")},
+        {"en", selects, QStringLiteral("PDF, Images, Text")},
+        {"ja", {ContentType::vastrelBackup}, QStringLiteral("バックアップ")},
+        {"en", {ContentType::plainText}, QStringLiteral("Text")},
+    };
+    for (const Case& c : cases) {
+        standardPreferences()->setValue(QString::fromLatin1(interfaceLanguageKey),
+                                        QString::fromLatin1(c.language));
+        EXPECT_EQ(QtPanels::nameFilter(c.types),
+                  c.name + QStringLiteral(" (") +
+                      QtPanels::namePatterns(c.types).join(QLatin1Char(' ')) + QLatin1Char(')'))
+            << c.name.toStdString();
+    }
+    EXPECT_EQ(QtPanels::nameFilter({}), QString());
+}
+
+TEST_F(QtPanelsTest, AlertsAreTitledWithTheApplicationsName) {
+    for (const auto& [language, title] : {std::pair{"ja", QStringLiteral("コルヴァーネ")},
+                                          std::pair{"en", QStringLiteral("Korvane")}}) {
+        standardPreferences()->setValue(QString::fromLatin1(interfaceLanguageKey),
+                                        QString::fromLatin1(language));
+        QString shownTitle;
+        whenOpen([&shownTitle](QWidget& panel) {
+            shownTitle = panel.windowTitle();
+            QTest::keyClick(&panel, Qt::Key_Escape);
+        });
+        panels.runAlert({QStringLiteral("削除しますか？"),
+                         QString(),
+                         {QStringLiteral("削除する"), QStringLiteral("キャンセル")}});
+        EXPECT_EQ(shownTitle, title);
+    }
+}
+
 TEST_F(QtPanelsTest, EscapeAndClosingAnswerTheCancelButtonNeverTheFirst) {
     struct Case {
         QStringList buttons;
@@ -128,7 +170,8 @@ TEST_F(QtPanelsTest, PanelsKeepTheirMessageAndFlags) {
         auto* dialog = qobject_cast<QFileDialog*>(&panel);
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
-        EXPECT_EQ(dialog->nameFilters(), QStringList{QStringLiteral("*.txt *.TXT *.text *.TEXT")});
+        EXPECT_EQ(dialog->nameFilters(),
+                  QStringList{QStringLiteral("テキスト (*.txt *.TXT *.text *.TEXT)")});
         dialog->selectFile(target);
         QMetaObject::invokeMethod(dialog, "accept");
     });

@@ -141,6 +141,21 @@ TEST_F(ClientsViewTest, AnotherSelectionDropsEditsAndTheListShowsOnlyStoredValue
     EXPECT_EQ(store().db().clients.first().name, QStringLiteral("Aoki"));
 }
 
+TEST_F(ClientsViewTest, ACtrlClickOnTheChosenRowKeepsItChosen) {
+    ClientsView& shown =
+        showClients({client(QStringLiteral("Aoki")), client(QStringLiteral("Baba"))});
+    userSelects(1);
+    typeName(QStringLiteral("Baba edited"));
+    const QListWidgetItem* baba = list().item(1);
+    QTest::mouseClick(list().viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      list().visualItemRect(baba).center());
+    EXPECT_EQ(shown.selectedClientID(), store().db().clients.at(1).id);
+    EXPECT_EQ(litRows(), QStringList{QStringLiteral("Baba")});
+    EXPECT_EQ(heading(), QStringLiteral("クライアントの設定"));
+    EXPECT_EQ(nameField().text(), QStringLiteral("Baba edited"));
+    EXPECT_TRUE(child<QPushButton>(shown, "deleteClientButton").isEnabled());
+}
+
 TEST_F(ClientsViewTest, RulesOfOlderProfilesOpenAsCustomRules) {
     Client camera = client(QStringLiteral("Camera"));
     camera.rule.profile = NameProfile::camera;

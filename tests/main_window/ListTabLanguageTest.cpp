@@ -43,7 +43,7 @@ TEST_F(ListTabTest, EnglishAfterASwitchWithTheDataUnchanged) {
         {names::intakeTitle, QStringLiteral("Add Selects")},
         {names::dropHint, QStringLiteral("Drop a JPEG folder here")},
         {names::localProcessing, QStringLiteral("Processed on this computer")},
-        {names::rowCount, QStringLiteral("6 names")},
+        {names::rowCount, QStringLiteral("6")},
         {names::sourcesButton, QStringLiteral("Imported Files (3)")},
         {names::clearListButton, QStringLiteral("Clear List")},
         {names::markReviewedButton, QStringLiteral("Mark Names as Checked")},

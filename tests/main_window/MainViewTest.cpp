@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QElapsedTimer>
 #include <QPointer>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -11,8 +11,10 @@
 #include "main_window/ErrorAlert.h"
 #include "main_window/MainView.h"
 #include "main_window/WindowActions.h"
+#include "main_window/kit/BusyIndicator.h"
 #include "main_window/kit/ElidingLabel.h"
 #include "main_window/kit/EmptyState.h"
+#include "main_window/kit/KitColors.h"
 #include "main_window/kit/SegmentedControl.h"
 #include "main_window/sheets/SheetHost.h"
 #include "tests/support/widgets/WindowHarness.h"
@@ -97,22 +99,31 @@ TEST_F(MainViewTest, GatesTheTitleRowAndTheTabContentButNeverThePicker) {
 
 TEST_F(MainViewTest, TheStatusBarShowsProgressWhileBusyAndTheStatusOtherwise) {
     window.showMainView();
-    auto* indicator = find<QProgressBar>(QStringLiteral("progressIndicator"));
+    auto* indicator = find<BusyIndicator>(QStringLiteral("progressIndicator"));
     auto* text = find<ElidingLabel>(QStringLiteral("statusText"));
     EXPECT_EQ(find<QWidget>(QStringLiteral("statusBar"))->height(), 36);
     store().setStatus(QStringLiteral("名前を追加しました。"));
     EXPECT_FALSE(indicator->isVisible());
     EXPECT_EQ(text->text(), QStringLiteral("名前を追加しました。"));
 
+    EXPECT_FALSE(indicator->isMoving());
+
     window.startLongAction();
     EXPECT_TRUE(indicator->isVisible());
-    EXPECT_EQ(indicator->minimum(), 0);
-    EXPECT_EQ(indicator->maximum(), 0);
     EXPECT_EQ(text->text(), store().progress());
     EXPECT_FALSE(text->text().isEmpty());
+    ASSERT_TRUE(indicator->isMoving());
+    const qreal start = indicator->position();
+    QElapsedTimer waited;
+    waited.start();
+    while (indicator->position() == start && waited.elapsed() < 5000) {
+        QTest::qWait(20);
+    }
+    EXPECT_NE(indicator->position(), start) << "the indicator stands still";
 
     window.finishLongActions();
     EXPECT_FALSE(indicator->isVisible());
+    EXPECT_FALSE(indicator->isMoving());
     EXPECT_EQ(text->text(), store().status());
 }
 

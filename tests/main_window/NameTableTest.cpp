@@ -171,6 +171,48 @@ TEST_F(NameTableTest, APressBelowTheRowsKeepsTheSelection) {
     EXPECT_EQ(store().selectedRow(), model().index(3, 0).data(NameTableModel::rowIDRole).toUuid());
 }
 
+TEST_F(NameTableTest, TheHighlightIsAlwaysTheStoresRow) {
+    show(true, tallWindow);
+    auto rowID = [&](int row) {
+        return model().index(row, 0).data(NameTableModel::rowIDRole).toUuid();
+    };
+    auto expectInStep = [&](const std::optional<QUuid>& row, const char* after) {
+        EXPECT_EQ(store().selectedRow(), row) << after;
+        EXPECT_EQ(highlighted(), row) << after;
+        EXPECT_EQ(enabled(names::editNameButton), row.has_value()) << after;
+        EXPECT_EQ(enabled(names::excludeRowButton), row.has_value()) << after;
+    };
+    auto ctrlClick = [&](QPoint at) {
+        QTest::mouseClick(table().viewport(), Qt::LeftButton, Qt::ControlModifier, at);
+    };
+
+    QTest::mouseClick(table().viewport(), Qt::LeftButton, {}, centreOfRow(2));
+    expectInStep(rowID(2), "a click on a row");
+    ctrlClick(centreOfRow(2));
+    expectInStep(std::nullopt, "a Ctrl+click on the lit row");
+    QTest::mouseClick(table().viewport(), Qt::LeftButton, {}, belowTheRows());
+    expectInStep(std::nullopt, "a click below the rows with nothing lit");
+    ctrlClick(centreOfRow(4));
+    expectInStep(rowID(4), "a Ctrl+click on another row");
+    for (const Qt::KeyboardModifiers modifiers :
+         {Qt::KeyboardModifiers{}, Qt::KeyboardModifiers{Qt::ControlModifier}}) {
+        QTest::mouseClick(table().viewport(), Qt::LeftButton, modifiers, belowTheRows());
+        expectInStep(rowID(4), "a click below the rows");
+    }
+    QTest::keyClick(&table(), Qt::Key_Space, Qt::ControlModifier);
+    expectInStep(std::nullopt, "Ctrl+Space on the lit row");
+
+    store().setSelectedRow(rowID(1));
+    expectInStep(rowID(1), "the store chose a row");
+    store().setSelectedRow(QUuid::createUuid());
+    EXPECT_EQ(highlighted(), std::nullopt) << "a row that is not there";
+    EXPECT_FALSE(enabled(names::editNameButton));
+    store().setSelectedRow(rowID(3));
+    expectInStep(rowID(3), "the store chose another row");
+    store().setSelectedRow(std::nullopt);
+    expectInStep(std::nullopt, "the store chose none");
+}
+
 TEST_F(NameTableTest, SelectionSurvivesRefreshesWithoutBeingWrittenBack) {
     MainView& view = show(true);
     QTest::mouseClick(table().viewport(), Qt::LeftButton, {}, centreOfRow(3));

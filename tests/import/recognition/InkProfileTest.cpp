@@ -34,6 +34,10 @@ TEST(InkProfile, PutsBackUnderscoresWhereTheInkHasThem) {
         {"_0101_6647", "-0101_6647", "DejaVu Sans Mono", 24, true},
         {"IMG_0001", "IMG0001", "DejaVu Sans", 28, false},
         {"_DSC4231", "DSC4231", "DejaVu Sans", 16, false},
+        // The bars of the fours outnumber the stems that end on the baseline.
+        {"_1105_4434", "1105 4434", "DejaVu Sans", 34, false},
+        // A dot read where the ink has the underscore is the same stroke.
+        {"_1211_1401", "_1211.1401", "DejaVu Sans", 34, false},
     };
     for (const Case& c : cases) {
         const QImage image = word(c.drawn, c.family, c.height, c.dark);

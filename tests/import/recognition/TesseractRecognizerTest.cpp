@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <QFont>
 #include <QPainter>
+#include <QStringList>
 
 #include "import/recognition/TesseractRecognizer.h"
 
@@ -42,6 +43,23 @@ TEST(TesseractRecognizer, ReadsLinesWithNormalisedBoxesFromTheBottom) {
         EXPECT_LE(o.topCandidate->confidence, 1.0F);
         EXPECT_GE(o.boundingBox.x(), 0.0);
         EXPECT_LE(o.boundingBox.right(), 1.0);
+    }
+}
+
+// The first reading already has the underscores the model drops, where the ink has them, and
+// leaves digits without one in the ink as they are.
+TEST(TesseractRecognizer, PutsBackUnderscoresOfTheInkInTheFirstReading) {
+    const QStringList lines = {"Selected: _0625_1953", "2) _0217_3994",    "_0310_4666, _0923_6523",
+                               "tel 03 5551 0928",     "2023/09/28 10:07", "9. _1105_4434 (1st)"};
+    TesseractRecognizer recognizer;
+    for (int height : {24, 40}) {
+        const auto observations = recognizer.recognize(listImage(lines, height));
+        QStringList read;
+        for (const auto& o : observations) {
+            read.append(o.topCandidate ? o.topCandidate->string : QString());
+        }
+        EXPECT_EQ(read.join(" | ").toStdString(), lines.join(" | ").toStdString())
+            << height << " pixels";
     }
 }
 

@@ -8,9 +8,11 @@
 // time), the peak memory of this process and of the largest reader, and `wall over floor: X`:
 // the pool's wall time divided by the floor a page times the pages over the readers, the floor
 // measured in as many processes side by side as there are readers (each its share of the
-// pages), so that what the machine loses to running them together is not charged to the pool.
+// pages), so that what the machine loses to running them together is not charged to the pool;
+// the best of three turns of each.
 // Recognition runs on one thread, in this process as in the readers.
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -53,6 +55,7 @@ constexpr int typedPages = 150;
 constexpr int scannedPages = 20;
 constexpr int linesPerPage = 30;
 constexpr double scanDpi = 200;
+constexpr int sideBySideRounds = 3;
 
 QByteArray typedPdf() {
     std::mt19937 random(42);
@@ -323,14 +326,29 @@ int main(int argc, char** argv) {
                 scannedImport.wall / scannedFloor.wall);
     std::printf("typed ratio, wall clock: %.2f\n", typedImport.wall / typedFloor.wall);
     const int readers = ImportService::readerCountForThisMachine();
-    std::printf("typed PDF, floor in %d processes side by side:\n", readers);
-    const Cost sideBySideFloor = sideBySideFloorCost(typedPath, typedPages, readers);
-    report("floor: ", sideBySideFloor);
-    std::printf("typed PDF through %d reader processes:\n", readers);
+    // Side by side, other work on the machine weighs on the wall-clock time: the floor and the
+    // pool take turns, and the quickest of each counts.
+    Cost sideBySideFloor;
     Cost typedPooled;
-    const double largestReader = largestChildPeakMegabytes(
-        [&] { typedPooled = pooledCost(typedPath, typedPages, readers); });
-    report("pooled:", typedPooled);
+    double largestReader = 0;
+    for (int round = 1; round <= sideBySideRounds; ++round) {
+        std::printf(
+            "typed PDF, round %d of %d: floor in %d processes side by side, then through %d reader processes:\n",
+            round, sideBySideRounds, readers, readers);
+        const Cost floor = sideBySideFloorCost(typedPath, typedPages, readers);
+        report("floor: ", floor);
+        Cost pooled;
+        largestReader = std::max(largestReader, largestChildPeakMegabytes([&] {
+                                     pooled = pooledCost(typedPath, typedPages, readers);
+                                 }));
+        report("pooled:", pooled);
+        if (round == 1 || floor.wall < sideBySideFloor.wall) {
+            sideBySideFloor = floor;
+        }
+        if (round == 1 || pooled.wall < typedPooled.wall) {
+            typedPooled = pooled;
+        }
+    }
     std::printf("cores: %u logical, %d physical\n", std::thread::hardware_concurrency(),
                 physicalCores(thisMachineCapacity()));
     std::printf("readers: %d\n", readers);

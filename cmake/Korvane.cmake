@@ -30,7 +30,10 @@ function(korvane_test_suite name)
   target_compile_definitions(${name} PRIVATE
       KORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
       KORVANE_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+  # Any suite may import through the in-process path, and Tesseract's OpenMP runtime reads its
+  # thread limit before main: the tests recognise single-threaded, as the readers do.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+                       PROPERTIES TIMEOUT 600 ENVIRONMENT OMP_THREAD_LIMIT=1)
 endfunction()
 
 # korvane_fuzz_target(<name> SOURCES <files>... [DEPENDS <targets>...] [CORPUS <folder>])

@@ -8,25 +8,6 @@ namespace korvane {
 
 namespace {
 
-// mountinfo escapes space, tab, newline and backslash in paths as three octal digits.
-QString unescapeMountPath(const QString& field) {
-    QString result;
-    result.reserve(field.size());
-    for (qsizetype i = 0; i < field.size(); ++i) {
-        if (field.at(i) == QLatin1Char('\\') && i + 3 < field.size()) {
-            bool ok = false;
-            const int code = field.mid(i + 1, 3).toInt(&ok, 8);
-            if (ok) {
-                result += QChar(code);
-                i += 3;
-                continue;
-            }
-        }
-        result += field.at(i);
-    }
-    return result;
-}
-
 bool pathIsUnder(const QString& path, const QString& mountPoint) {
     if (mountPoint == QStringLiteral("/")) {
         return path.startsWith(QLatin1Char('/'));
@@ -52,6 +33,24 @@ public:
 };
 
 }  // namespace
+
+QString unescapeMountPath(const QString& field) {
+    QString result;
+    result.reserve(field.size());
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        if (field.at(i) == QLatin1Char('\\') && i + 3 < field.size()) {
+            bool ok = false;
+            const int code = field.mid(i + 1, 3).toInt(&ok, 8);
+            if (ok) {
+                result += QChar(code);
+                i += 3;
+                continue;
+            }
+        }
+        result += field.at(i);
+    }
+    return result;
+}
 
 QString mountTypeForPath(const QString& mountInfo, const QString& path) {
     QString bestType;

@@ -18,6 +18,10 @@ public:
 // Reads the mount table of this process (/proc/self/mountinfo).
 std::shared_ptr<FileSystemInfo> makeMountTableFileSystemInfo();
 
+// A path field of mountinfo as written: mountinfo escapes space, tab, newline and backslash
+// in paths as three octal digits.
+QString unescapeMountPath(const QString& field);
+
 // The file-system type of the mount that holds `path`, from mountinfo text ("ext4",
 // "fuse.sshfs"...); empty when no mount holds it. `path` must be absolute and canonical.
 QString mountTypeForPath(const QString& mountInfo, const QString& path);

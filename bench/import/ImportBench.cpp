@@ -3,13 +3,22 @@
 // page; then the floor, each page rendered as the import renders it plus one sparse-text pass of
 // the engine over it; then the scanned PDF's ratio (import / floor), and last `ratio: X` for the
 // typed PDF, both in processor time. The typed PDF is also imported through the pool of reader
-// processes, as the application imports it, which prints the machine's cores, `parallel speedup:
-// X` (the import in this process divided by the pool's, in wall-clock time) and the peak memory
-// of this process and of the largest reader.
+// processes, as the application imports it, which prints the machine's cores, the readers'
+// count, `parallel speedup: X` (the import in this process divided by the pool's, in wall-clock
+// time), the peak memory of this process and of the largest reader, and `wall over floor: X`:
+// the pool's wall time divided by the floor a page times the pages over the readers, the floor
+// measured in as many processes side by side as there are readers (each its share of the
+// pages), so that what the machine loses to running them together is not charged to the pool;
+// the best of three turns of each.
+// Recognition runs on one thread, in this process as in the readers.
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <memory>
 #include <thread>
 
 #include <sys/resource.h>
@@ -25,6 +34,7 @@
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfWriter>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include "bench/recognition/ListImages.h"
@@ -32,7 +42,9 @@
 #include "import/PdfFile.h"
 #include "import/PdfPages.h"
 #include "import/reader/ReaderImport.h"
+#include "import/recognition/RecognitionThreads.h"
 #include "import/recognition/TesseractRecognizer.h"
+#include "platform/MachineCapacity.h"
 #include "tests/support/documents/TypedPdf.h"
 
 using namespace korvane;
@@ -43,6 +55,7 @@ constexpr int typedPages = 150;
 constexpr int scannedPages = 20;
 constexpr int linesPerPage = 30;
 constexpr double scanDpi = 200;
+constexpr int sideBySideRounds = 3;
 
 QByteArray typedPdf() {
     std::mt19937 random(42);
@@ -117,16 +130,29 @@ Cost importCost(const QString& path, int pages) {
     });
 }
 
-// Per page, importing the PDF through the pool of reader processes.
-Cost pooledCost(const QString& path, int pages) {
+// Processor seconds of the children this process has waited for.
+double childrenProcessorSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
+           usage.ru_stime.tv_usec / 1e6;
+}
+
+// Per page, importing the PDF through the pool of reader processes; the processor time is that
+// of the readers, which have been waited for when the import returns.
+Cost pooledCost(const QString& path, int pages, int readers) {
     ImportService::ReaderSettings settings;
     settings.readerPath = QStringLiteral(KORVANE_READER_PATH);
-    return measure(pages, [&] {
+    settings.readers = readers;
+    const double readersBefore = childrenProcessorSeconds();
+    Cost cost = measure(pages, [&] {
         const ImportResult result = ImportService::importItemsInReaders(
             {QUrl::fromLocalFile(path)}, NamingRule{}, false, settings);
         std::printf("  %lld names, %lld notices\n", static_cast<long long>(result.entries.size()),
                     static_cast<long long>(result.sources.front().notices.size()));
     });
+    cost.processor = (childrenProcessorSeconds() - readersBefore) / pages;
+    return cost;
 }
 
 double peakMegabytes() {
@@ -170,16 +196,77 @@ double largestChildPeakMegabytes(Work&& work) {
     return static_cast<double>(largest) / 1024.0;
 }
 
-// Per page, rendering each page as the import does and one sparse-text pass on it.
-Cost floorCost(const QByteArray& bytes, int pages) {
-    return measure(pages, [&] {
-        const PdfFile file(bytes);
+// Per page, rendering pages as the import does and one sparse-text pass on each, from `first`
+// for `count` pages (all of them when `count` is negative).
+Cost floorCost(const QByteArray& bytes, int first = 0, int count = -1) {
+    const PdfFile file(bytes);
+    const int end = count < 0 ? file.pageCount() : first + count;
+    return measure(end - first, [&] {
         TextRecognizer& recognizer = threadTextRecognizer();
-        for (int index = 0; index < file.pageCount(); ++index) {
+        for (int index = first; index < end; ++index) {
             const double size = ImportService::pageRenderSize(PdfPage{file, index});
             benchmark::DoNotOptimize(recognizer.recognize(file.renderPage(index, size)));
         }
     });
+}
+
+constexpr char floorWorkerOption[] = "--floor-worker";
+
+// One of the floor processes: reads its share of the PDF's pages once it is told to start, and
+// prints its wall-clock and processor seconds a page.
+int runFloorWorker(const QString& path, int first, int count) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return 1;
+    }
+    const QByteArray bytes = file.readAll();
+    threadTextRecognizer();
+    std::printf("ready\n");
+    std::fflush(stdout);
+    char go[8];
+    if (std::fgets(go, sizeof go, stdin) == nullptr) {
+        return 1;
+    }
+    const Cost cost = floorCost(bytes, first, count);
+    std::printf("%.6f %.6f\n", cost.wall, cost.processor);
+    return 0;
+}
+
+// The floor a page with `processes` floor processes running side by side, each over its share
+// of the pages, all started together once each has loaded its engine.
+Cost sideBySideFloorCost(const QString& path, int pages, int processes) {
+    std::vector<std::unique_ptr<QProcess>> workers;
+    std::vector<int> shares;
+    for (int worker = 0; worker < processes; ++worker) {
+        const int first = pages * worker / processes;
+        shares.push_back(pages * (worker + 1) / processes - first);
+        auto process = std::make_unique<QProcess>();
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->start(QCoreApplication::applicationFilePath(),
+                       {QString::fromLatin1(floorWorkerOption), path, QString::number(first),
+                        QString::number(shares.back())});
+        workers.push_back(std::move(process));
+    }
+    for (const auto& worker : workers) {
+        while (!worker->canReadLine() && worker->waitForReadyRead(-1)) {
+        }
+        worker->readLine();
+    }
+    for (const auto& worker : workers) {
+        worker->write("go\n");
+    }
+    Cost total;
+    for (std::size_t worker = 0; worker < workers.size(); ++worker) {
+        workers[worker]->waitForFinished(-1);
+        const QList<QByteArray> fields = workers[worker]->readAll().trimmed().split(' ');
+        if (workers[worker]->exitCode() != 0 || fields.size() != 2) {
+            std::fprintf(stderr, "a floor process failed\n");
+            std::exit(1);
+        }
+        total.wall += fields.at(0).toDouble() * shares[worker];
+        total.processor += fields.at(1).toDouble() * shares[worker];
+    }
+    return {total.wall / pages, total.processor / pages};
 }
 
 void report(const char* what, const Cost& cost) {
@@ -198,10 +285,15 @@ BENCHMARK(BM_RenderTypedPage)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+    restartWithOneRecognitionThread(argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QGuiApplication application(argc, argv);
+    if (argc == 5 && std::strcmp(argv[1], floorWorkerOption) == 0) {
+        return runFloorWorker(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]),
+                              std::atoi(argv[4]));
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
@@ -220,12 +312,12 @@ int main(int argc, char** argv) {
     // Floor first, then import, for each PDF: warm caches favour neither side.
     threadTextRecognizer();
     std::printf("typed PDF, %d pages:\n", typedPages);
-    const Cost typedFloor = floorCost(typed, typedPages);
+    const Cost typedFloor = floorCost(typed);
     const Cost typedImport = importCost(typedPath, typedPages);
     report("import:", typedImport);
     report("floor: ", typedFloor);
     std::printf("scanned PDF, %d pages at %.0f dpi:\n", scannedPages, scanDpi);
-    const Cost scannedFloor = floorCost(scanned, scannedPages);
+    const Cost scannedFloor = floorCost(scanned);
     const Cost scannedImport = importCost(scannedPath, scannedPages);
     report("import:", scannedImport);
     report("floor: ", scannedFloor);
@@ -233,17 +325,38 @@ int main(int argc, char** argv) {
                 scannedImport.processor / scannedFloor.processor,
                 scannedImport.wall / scannedFloor.wall);
     std::printf("typed ratio, wall clock: %.2f\n", typedImport.wall / typedFloor.wall);
-    std::printf("typed PDF through %d reader processes:\n",
-                ImportService::readerCountForThisMachine());
+    const int readers = ImportService::readerCountForThisMachine();
+    // Side by side, other work on the machine weighs on the wall-clock time: the floor and the
+    // pool take turns, and the quickest of each counts.
+    Cost sideBySideFloor;
     Cost typedPooled;
-    const double largestReader =
-        largestChildPeakMegabytes([&] { typedPooled = pooledCost(typedPath, typedPages); });
-    report("pooled:", typedPooled);
+    double largestReader = 0;
+    for (int round = 1; round <= sideBySideRounds; ++round) {
+        std::printf(
+            "typed PDF, round %d of %d: floor in %d processes side by side, then through %d reader processes:\n",
+            round, sideBySideRounds, readers, readers);
+        const Cost floor = sideBySideFloorCost(typedPath, typedPages, readers);
+        report("floor: ", floor);
+        Cost pooled;
+        largestReader = std::max(largestReader, largestChildPeakMegabytes([&] {
+                                     pooled = pooledCost(typedPath, typedPages, readers);
+                                 }));
+        report("pooled:", pooled);
+        if (round == 1 || floor.wall < sideBySideFloor.wall) {
+            sideBySideFloor = floor;
+        }
+        if (round == 1 || pooled.wall < typedPooled.wall) {
+            typedPooled = pooled;
+        }
+    }
     std::printf("cores: %u logical, %d physical\n", std::thread::hardware_concurrency(),
-                ImportService::physicalCoreCount());
+                physicalCores(thisMachineCapacity()));
+    std::printf("readers: %d\n", readers);
     std::printf("peak memory: %.0f MB this process, %.0f MB the largest reader\n", peakMegabytes(),
                 largestReader);
     std::printf("parallel speedup: %.2f\n", typedImport.wall / typedPooled.wall);
+    // The pool's wall time over the floor's a page × pages / readers; per page on both sides.
+    std::printf("wall over floor: %.2f\n", typedPooled.wall * readers / sideBySideFloor.wall);
     std::printf("ratio: %.2f\n", typedImport.processor / typedFloor.processor);
     return 0;
 }

@@ -4,6 +4,10 @@
 
 #include <QString>
 
+namespace korvane {
+struct MachineCapacity;
+}
+
 namespace korvane::ImportService {
 
 // How the import runs its reader processes.
@@ -19,12 +23,10 @@ struct ReaderSettings {
     std::chrono::milliseconds pageWallDeadline{std::chrono::seconds(300)};
 };
 
-// At most one reader per physical core and at most 8, and no more than the memory available
-// holds at 2 GiB a reader; at least 1.
+// One reader per physical core among the processors this process may run on, and no more than
+// the memory left free, by the system and by the process's control groups, holds at 2 GiB a
+// reader; at least 1.
+int readerCountFor(const MachineCapacity& capacity);
 int readerCountForThisMachine();
-// MemAvailable of the system; 0 when it cannot be read.
-qint64 availableMemoryBytes();
-// The physical cores among the processors this process may run on.
-int physicalCoreCount();
 
 }  // namespace korvane::ImportService

@@ -279,13 +279,6 @@ TEST(ReaderImport, AReaderKilledFromOutsideEndsTheImportWithTheMessage) {
     EXPECT_LT(sinceStart.elapsed(), 10000);
 }
 
-TEST(ReaderImport, TheMachineIsMeasuredForThePool) {
-    EXPECT_GT(ImportService::availableMemoryBytes(), 0);
-    EXPECT_GE(ImportService::physicalCoreCount(), 1);
-    EXPECT_LE(ImportService::readerCountForThisMachine(),
-              std::min(8, ImportService::physicalCoreCount()));
-}
-
 TEST(ReaderImport, AReaderThatCannotStartPassesItsSystemError) {
     const QUrl image =
         writeFileUrl("list.png", encoded(QImage(50, 50, QImage::Format_RGB32), "png"));

@@ -5,7 +5,8 @@
 //                [--dropped] [--in-process] FILE-OR-FOLDER...
 //
 // PDFs and images are read in reader processes, as the application reads them; --in-process
-// reads them in this process instead, for comparison.
+// reads them in this process instead, for comparison, on one recognition thread as the readers
+// recognise.
 
 #include <cstdio>
 
@@ -15,6 +16,7 @@
 
 #include "import/ImportItems.h"
 #include "import/reader/ReaderImport.h"
+#include "import/recognition/RecognitionThreads.h"
 #include "import/recognition/TextRecognizer.h"
 #include "platform/SystemError.h"
 #include "records/AppFailure.h"
@@ -31,6 +33,7 @@ void printLine(FILE* stream, const QString& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    restartWithOneRecognitionThread(argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }

@@ -395,7 +395,7 @@ QList<ExtractedName> extractNames(const QString& input, const CompiledRule& rule
                 const PrefixTemplate& prefixTemplate = rule.prefixTemplates[i];
                 const size_t first = rule.firstWithSameSuffix[i];
                 matched[i] = first < i ? matched[first]
-                                       : name.name.size() == rule.suffixLengths[i] &&
+                                       : name.name.size() == prefixTemplate.suffixLength &&
                                              prefixTemplate.matcher.matchesWhole(name.name);
                 if (matched[i]) {
                     completions.append(prefixTemplate.prefix + name.name);

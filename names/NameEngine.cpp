@@ -228,9 +228,7 @@ QString nameKey(const QString& name, bool caseSensitive) {
     if (caseSensitive) {
         return normalized;
     }
-    if (std::all_of(normalized.begin(), normalized.end(),
-                    [](QChar unit) { return unit.unicode() < 0x80; })) {
-        // ASCII lower-cases letter for letter and is composed already.
+    if (isAscii(normalized)) {
         return normalized.toLower();
     }
     // Composed again after lower-casing, so that equal keys mean equal texts.

@@ -228,9 +228,7 @@ QString nameKey(const QString& name, bool caseSensitive) {
     if (caseSensitive) {
         return normalized;
     }
-    if (std::all_of(normalized.begin(), normalized.end(),
-                    [](QChar unit) { return unit.unicode() < 0x80; })) {
-        // ASCII lower-cases letter for letter and is composed already.
+    if (isAscii(normalized)) {
         return normalized.toLower();
     }
     // Composed again after lower-casing, so that equal keys mean equal texts.
@@ -395,7 +393,7 @@ QList<ExtractedName> extractNames(const QString& input, const CompiledRule& rule
                 const PrefixTemplate& prefixTemplate = rule.prefixTemplates[i];
                 const size_t first = rule.firstWithSameSuffix[i];
                 matched[i] = first < i ? matched[first]
-                                       : name.name.size() == rule.suffixLengths[i] &&
+                                       : name.name.size() == prefixTemplate.suffixLength &&
                                              prefixTemplate.matcher.matchesWhole(name.name);
                 if (matched[i]) {
                     completions.append(prefixTemplate.prefix + name.name);

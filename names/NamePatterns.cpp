@@ -210,7 +210,7 @@ std::optional<PrefixTemplate> compilePrefixTemplate(const QString& templ, Compil
     if (!matcher) {
         return std::nullopt;
     }
-    return PrefixTemplate{prefix, suffixPattern, *matcher};
+    return PrefixTemplate{prefix, suffixPattern, *matcher, characters.size() - firstDigit};
 }
 
 namespace {
@@ -297,8 +297,6 @@ std::shared_ptr<const CompiledRule> compile(const RuleShape& shape, Compilation 
             ++first;
         }
         rule->firstWithSameSuffix.push_back(first);
-        const QString& suffix = rule->prefixTemplates[i].suffixPattern;
-        rule->suffixLengths.push_back(suffix.size() - suffix.count(QStringLiteral("[0-9]")) * 4);
     }
     if (!rule->prefixTemplates.empty()) {
         rule->bareNumbers =

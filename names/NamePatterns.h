@@ -13,11 +13,13 @@
 namespace korvane {
 
 // `prefix` is the literal start of a template, `suffixPattern` the expression of its digit part,
-// and `matcher` that expression anchored to a whole name.
+// and `matcher` that expression anchored to a whole name. `suffixLength` is the length of every
+// name the matcher takes: each "#", "_" and "-" of the digit part matches one ASCII character.
 struct PrefixTemplate {
     QString prefix;
     QString suffixPattern;
     RegularExpression matcher;
+    qsizetype suffixLength = 0;
 };
 
 namespace name_patterns {
@@ -75,9 +77,6 @@ struct CompiledRule {
     std::vector<PrefixTemplate> prefixTemplates;
     // Per prefix template, the first one with the same suffix pattern: their matchers agree.
     std::vector<size_t> firstWithSameSuffix;
-    // Per prefix template, the length of every name its matcher takes: each "#", "_" and "-"
-    // of the template's rest matches one ASCII character.
-    std::vector<qsizetype> suffixLengths;
     std::optional<RegularExpression> bareNumbers;
     // Which templates' forms are worth running on a text.
     TemplateScreen screen;

@@ -44,10 +44,6 @@ std::vector<LiteralPart> literalParts(const QString& templ) {
     return parts;
 }
 
-bool isAscii(const QString& text) {
-    return std::all_of(text.begin(), text.end(), [](QChar unit) { return unit.unicode() < 0x80; });
-}
-
 bool isAsciiDigit(QChar unit) {
     return unit.unicode() >= u'0' && unit.unicode() <= u'9';
 }
@@ -70,13 +66,7 @@ qsizetype longestDigitRunAfter(const QString& text, const QString& part) {
 QString caseFolded(const QString& text) {
     if (isAscii(text)) {
         // The full folding of ASCII is its lower case.
-        QString folded = text;
-        for (QChar& unit : folded) {
-            if (unit.unicode() >= u'A' && unit.unicode() <= u'Z') {
-                unit = QChar(static_cast<char16_t>(unit.unicode() + 0x20));
-            }
-        }
-        return folded;
+        return text.toLower();
     }
     icu::UnicodeString folded = toUnicodeString(text);
     folded.foldCase(U_FOLD_CASE_DEFAULT);

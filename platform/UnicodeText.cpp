@@ -5,6 +5,7 @@
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/utf16.h>
+#include <algorithm>
 #include <memory>
 
 namespace korvane {
@@ -31,6 +32,10 @@ bool containsControlCharacter(const QString& text) {
         }
     }
     return false;
+}
+
+bool isAscii(const QString& text) {
+    return std::all_of(text.begin(), text.end(), [](QChar unit) { return unit.unicode() < 0x80; });
 }
 
 QString nfc(const QString& text) {

@@ -11,6 +11,10 @@ namespace korvane {
 // of general category Cc or Cf (tab, line feed, U+0085, U+200B, U+200E...). Empty text: false.
 bool containsControlCharacter(const QString& text);
 
+// True when every code unit is ASCII: such a text is composed already, and its case mappings
+// and foldings are those of A to Z alone. Empty text: true.
+bool isAscii(const QString& text);
+
 // Unicode canonical composition.
 QString nfc(const QString& text);
 

@@ -11,7 +11,6 @@
 
 #include "main_window/history/HistoryTabNames.h"
 #include "main_window/kit/EmptyState.h"
-#include "main_window/kit/KitColors.h"
 #include "main_window/kit/KitFonts.h"
 #include "main_window/kit/PaintedRowDelegate.h"
 #include "main_window/kit/PlainText.h"

@@ -1,7 +1,5 @@
 #include "main_window/kit/KitColors.h"
 
-#include "main_window/kit/TextTones.h"
-
 namespace korvane {
 
 namespace {
@@ -12,6 +10,10 @@ QColor withAlpha(QColor color, qreal alpha) {
 }
 
 }  // namespace
+
+qreal secondaryTextAlpha(bool dark) {
+    return dark ? 0.55 : 0.5;
+}
 
 bool isDarkPalette(const QPalette& palette) {
     return palette.color(QPalette::Active, QPalette::Window).lightnessF() <
@@ -25,7 +27,7 @@ QColor kitColor(ColorRole role, const QPalette& palette) {
         case ColorRole::primaryText:
             return text;
         case ColorRole::secondaryText:
-            return toneColor(TextTone::secondary, palette, QPalette::Active);
+            return withAlpha(text, secondaryTextAlpha(dark));
         case ColorRole::windowBackground:
             return palette.color(QPalette::Active, QPalette::Window);
         case ColorRole::controlBackground:

@@ -23,6 +23,10 @@ enum class ColorRole {
 // Qt 6.4 has no colour-scheme hint: a palette is dark when its window is darker than its text.
 bool isDarkPalette(const QPalette& palette);
 
+// How much of the foreground a secondary text keeps on the window, so that it still reads at 3:1
+// against the window and the lists behind it.
+qreal secondaryTextAlpha(bool dark);
+
 QColor kitColor(ColorRole role, const QPalette& palette);
 
 // The palette with the window's tint, the primary text colour, where controls would otherwise

@@ -28,7 +28,7 @@ qreal alphaOf(TextTone tone, bool dark, TextGround ground) {
     const bool selected = ground == TextGround::selection;
     switch (tone) {
         case TextTone::secondary:
-            return selected ? 0.8 : (dark ? 0.55 : 0.5);
+            return selected ? 0.8 : secondaryTextAlpha(dark);
         case TextTone::tertiary:
             return selected ? 0.7 : 0.45;
         default:

@@ -3,7 +3,6 @@
 #include <QHBoxLayout>
 
 #include "main_window/kit/ElidingLabel.h"
-#include "main_window/kit/KitColors.h"
 #include "main_window/kit/KitFonts.h"
 #include "main_window/kit/LinkButton.h"
 #include "main_window/kit/PlainText.h"

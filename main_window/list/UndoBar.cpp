@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 
-#include "main_window/kit/KitColors.h"
 #include "main_window/kit/KitFonts.h"
 #include "main_window/kit/PlainText.h"
 #include "main_window/kit/TextTones.h"

@@ -14,7 +14,6 @@
 #include "main_window/kit/BusyIndicator.h"
 #include "main_window/kit/ElidingLabel.h"
 #include "main_window/kit/EmptyState.h"
-#include "main_window/kit/KitColors.h"
 #include "main_window/kit/SegmentedControl.h"
 #include "main_window/sheets/SheetHost.h"
 #include "tests/support/widgets/WindowHarness.h"

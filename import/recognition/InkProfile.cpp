@@ -12,6 +12,11 @@ namespace {
 constexpr double narrowestCharacter = 0.1;
 constexpr double widestCharacter = 1.6;
 
+// How far from the letters of a line, in their height, ink still belongs to the line: a mark
+// above them (the dot of an "i" that has no tall letter beside it), an underscore below them.
+constexpr double ownMarkAbove = 0.1;
+constexpr double ownStrokeBelow = 0.3;
+
 // Where the ink has an underscore, a hyphen, dot or tilde beside it is the same stroke read twice.
 QString withoutStrokeReadTwice(QString reading) {
     for (const char* twice : {"_-", "-_", "_.", "._", "_~", "~_"}) {
@@ -21,6 +26,56 @@ QString withoutStrokeReadTwice(QString reading) {
 }
 
 }  // namespace
+
+std::pair<int, int> InkProfile::textBand(const QImage& grey, int background, int threshold) const {
+    // Runs of rows with ink, and how much ink each holds.
+    struct Band {
+        int top;
+        int bottom;
+        long ink;
+    };
+    std::vector<Band> bands;
+    for (int y = m_area.top(); y <= m_area.bottom(); ++y) {
+        const uchar* row = grey.constScanLine(y);
+        long ink = 0;
+        for (int x = m_area.left(); x <= m_area.right(); ++x) {
+            ink += std::abs(row[x] - background) > threshold ? 1 : 0;
+        }
+        if (ink == 0) {
+            continue;
+        }
+        if (!bands.empty() && bands.back().bottom == y - 1) {
+            bands.back().bottom = y;
+            bands.back().ink += ink;
+        } else {
+            bands.push_back({y, y, ink});
+        }
+    }
+    if (bands.empty()) {
+        return {m_area.top(), m_area.bottom()};
+    }
+    // The line's letters hold most of the ink. Above them, past a pause, lies only the
+    // underscore or descender of the line before; below them the line's own underscores hang
+    // close, and the tops of the next line's letters come later.
+    const auto main = std::max_element(bands.begin(), bands.end(),
+                                       [](const Band& a, const Band& b) { return a.ink < b.ink; });
+    const int height = main->bottom - main->top + 1;
+    int top = main->top;
+    int bottom = main->bottom;
+    for (auto above = std::make_reverse_iterator(main); above != bands.rend(); ++above) {
+        if (top - above->bottom - 1 > height * ownMarkAbove) {
+            break;
+        }
+        top = above->top;
+    }
+    for (auto below = main + 1; below != bands.end(); ++below) {
+        if (below->top - main->bottom - 1 > height * ownStrokeBelow) {
+            break;
+        }
+        bottom = below->bottom;
+    }
+    return {top, bottom};
+}
 
 InkProfile::InkProfile(const QImage& grey, const QRect& area)
     : m_area(area.intersected(grey.rect())) {
@@ -47,7 +102,8 @@ InkProfile::InkProfile(const QImage& grey, const QRect& area)
     }
     // Below this contrast the crop holds no text, only noise of the background.
     const int threshold = std::max(24, farthest * 3 / 10);
-    for (int y = m_area.top(); y <= m_area.bottom(); ++y) {
+    const auto [bandTop, bandBottom] = textBand(grey, background, threshold);
+    for (int y = bandTop; y <= bandBottom; ++y) {
         const uchar* row = grey.constScanLine(y);
         for (int x = m_area.left(); x <= m_area.right(); ++x) {
             if (std::abs(row[x] - background) > threshold) {

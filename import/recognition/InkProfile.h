@@ -40,6 +40,9 @@ public:
     QString restoreUnderscores(const QString& reading, int from, int to) const;
 
 private:
+    // The rows of the area that hold the line's own ink, without what a neighbouring line
+    // reaches into it from above or below.
+    std::pair<int, int> textBand(const QImage& grey, int background, int threshold) const;
     int column(int x) const { return x - m_area.left(); }
     bool hasInk(int x) const { return m_top[static_cast<size_t>(column(x))] >= 0; }
     bool isLow(int x) const;

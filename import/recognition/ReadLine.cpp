@@ -62,13 +62,34 @@ void restoreUnderscoresFromInk(ReadLine& line, const InkProfile& ink) {
             words[i].box.setRight(extent->second);
         }
     }
-    for (ReadWord& word : words) {
-        word.text = ink.restoreUnderscores(word.text, word.box.left(), word.box.right());
-    }
     const int reach = std::max(2, static_cast<int>(ink.bodyHeight() * reachOfStroke));
     const auto reaches = [reach](int leftEdge, int rightEdge) {
         return rightEdge - leftEdge - 1 <= reach;
     };
+    // The engine may read the stroke between two numbers as a word of its own, and the line
+    // would end in "_0928_ 0375"; such a word gives way to the stroke, which joins the words it
+    // reaches as any underscore does.
+    for (size_t i = 0; i < words.size();) {
+        const ReadWord& word = words[i];
+        const bool onlyStroke =
+            !word.text.isEmpty() &&
+            std::all_of(word.text.begin(), word.text.end(),
+                        [](QChar c) { return c == QLatin1Char('_'); }) &&
+            std::any_of(strokes.begin(), strokes.end(), [&](const auto& stroke) {
+                const auto& [first, last] = stroke;
+                return 2 * overlap(first, last, word.box) > word.box.width() &&
+                       ((i > 0 && reaches(words[i - 1].box.right(), first)) ||
+                        (i + 1 < words.size() && reaches(last, words[i + 1].box.left())));
+            });
+        if (onlyStroke) {
+            words.erase(words.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
+    for (ReadWord& word : words) {
+        word.text = ink.restoreUnderscores(word.text, word.box.left(), word.box.right());
+    }
     for (const auto& [first, last] : strokes) {
         const int middle = (first + last) / 2;
         size_t right = 0;

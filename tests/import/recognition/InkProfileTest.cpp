@@ -56,5 +56,32 @@ TEST(InkProfile, LeavesReadingsAloneWhereTheInkHasNoUnderscore) {
     }
 }
 
+// In lines set close, the area of one line takes in the underscores of the line above and the
+// tops of the letters of the line below; the profile is that of the line's own ink.
+TEST(InkProfile, KeepsToItsLineWhereNeighbouringLinesReachIntoItsArea) {
+    const int height = 40;
+    QFont font("DejaVu Sans");
+    font.setPixelSize(height);
+    const QStringList lines = {"_0818_5231 _1111_3162", "_0811_6830", "Selected: _0613_7138"};
+    const int step = height * 5 / 4;
+    QImage image(height * 14, step * 4, QImage::Format_Grayscale8);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    for (int i = 0; i < lines.size(); ++i) {
+        painter.drawText(height / 2, step * (i + 1), lines[i]);
+    }
+    painter.end();
+    // The middle line's area reaches up into the underscores of the line above (they hang about
+    // a quarter of the letters' height below its baseline) and down past the tops of the capitals
+    // of the line below.
+    const int baseline = step * 2;
+    const QRect area(0, step + height / 8, image.width(), step * 2 - height / 2 - height / 8);
+    const InkProfile ink(image, area);
+    EXPECT_NEAR(ink.baseline(), baseline, 2);
+    EXPECT_EQ(ink.restoreUnderscores("0811 6830", 0, height * 8).toStdString(), "_0811_6830");
+}
+
 }  // namespace
 }  // namespace korvane

@@ -9,10 +9,10 @@ namespace korvane {
 namespace {
 
 QImage listImage(const QStringList& lines, int pixelHeight, const QString& family = "DejaVu Sans",
-                 bool dark = false) {
+                 bool dark = false, int lineStep = 0) {
     QFont font(family);
     font.setPixelSize(pixelHeight);
-    const int lineStep = pixelHeight * 2;
+    lineStep = lineStep > 0 ? lineStep : pixelHeight * 2;
     QImage image(pixelHeight * 24, lineStep * (static_cast<int>(lines.size()) + 1),
                  QImage::Format_RGB32);
     image.fill(dark ? QColor(30, 30, 34) : Qt::white);
@@ -60,6 +60,29 @@ TEST(TesseractRecognizer, PutsBackUnderscoresOfTheInkInTheFirstReading) {
         }
         EXPECT_EQ(read.join(" | ").toStdString(), lines.join(" | ").toStdString())
             << height << " pixels";
+    }
+}
+
+// Lines set close together reach into each other's boxes: the underscores of one line and the
+// capitals of the next. Each line is still read as its own ink shows it, not cut into a
+// "_0811_" the engine would take for a name of its own and a number left over.
+TEST(TesseractRecognizer, ReadsLinesSetCloseTogetherWhole) {
+    const QStringList lines = {"_0818_5231 _1111_3162",
+                               "_0811_6830 (1st)",
+                               "Selected: _0613_7138",
+                               "_0928_0374",
+                               "_0928_0375",
+                               "_0928_0376 (1st)"};
+    TesseractRecognizer recognizer;
+    for (const auto& [height, step] : {std::pair{46, 61}, std::pair{38, 49}}) {
+        const auto observations =
+            recognizer.recognize(listImage(lines, height, "DejaVu Sans", false, step));
+        QStringList read;
+        for (const auto& o : observations) {
+            read.append(o.topCandidate ? o.topCandidate->string : QString());
+        }
+        EXPECT_EQ(read.join(" | ").toStdString(), lines.join(" | ").toStdString())
+            << height << " pixels every " << step;
     }
 }
 

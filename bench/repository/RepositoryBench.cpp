@@ -185,9 +185,10 @@ void BM_EditFloor(benchmark::State& state) {
         return;
     }
     qsizetype last = 0;
+    // Read into memory kept from one turn to the next, as the save itself does.
+    QByteArray read;
     for (auto _ : state) {
-        const QByteArray read =
-            korvane::storefiles::readNoFollow(current, Repository::databaseByteLimit);
+        korvane::storefiles::readNoFollowInto(current, Repository::databaseByteLimit, read);
         if (read != versions[last]) {
             state.SkipWithError("the file is not what was written");
             return;

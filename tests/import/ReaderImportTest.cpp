@@ -29,9 +29,9 @@ namespace {
 
 using std::chrono::milliseconds;
 
-ImportService::ReaderSettings settings(const char* reader) {
+ImportService::ReaderSettings settings(const QString& reader) {
     ImportService::ReaderSettings result;
-    result.readerPath = QString::fromUtf8(reader);
+    result.readerPath = reader;
     // Tests run side by side on CI.
     result.readers = 2;
     result.openDeadline = milliseconds(3000);
@@ -70,10 +70,15 @@ qint64 peakMemoryKilobytes() {
     return 0;
 }
 
+// The double, started by a path beside the script it reads.
+QString scriptedReader() {
+    return test::testPath(QStringLiteral("reader/korvane-reader-double"));
+}
+
 // What the double reads for each "item:page".
 void script(const QJsonObject& pages) {
-    const QString path = test::writeTestFile("reader-script.json", QJsonDocument(pages).toJson());
-    qputenv("KORVANE_READER_DOUBLE_SCRIPT", QFile::encodeName(path));
+    test::writeTestFile("reader/reader-script.json", QJsonDocument(pages).toJson());
+    QFile::link(QStringLiteral(KORVANE_READER_DOUBLE_PATH), scriptedReader());
 }
 
 QJsonObject page(const QStringList& lines, int delay = 0, const QString& failure = {}) {
@@ -169,8 +174,8 @@ TEST(ReaderImport, GivesWhatTheImportInThisProcessGives) {
 
     const QList<QUrl> items = {pdf, image, text};
     const ImportResult inProcess = ImportService::importItems(items, rule, false, {}, &recognizer);
-    const ImportResult pooled = ImportService::importItemsInReaders(
-        items, rule, false, settings(KORVANE_READER_DOUBLE_PATH));
+    const ImportResult pooled =
+        ImportService::importItemsInReaders(items, rule, false, settings(scriptedReader()));
 
     EXPECT_EQ(inProcess.entries.size(), 9);
     EXPECT_EQ(inProcess.sources[0].notices.size(), 2) << "the page notice and the caution";
@@ -221,7 +226,7 @@ TEST(ReaderImport, ReportsTheFirstFailureInItemAndPageOrder) {
         script(c.pages);
         EXPECT_EQ(failureOf([&] {
                       ImportService::importItemsInReaders(c.items, NamingRule{}, false,
-                                                          settings(KORVANE_READER_DOUBLE_PATH));
+                                                          settings(scriptedReader()));
                   }),
                   c.message)
             << c.what;
@@ -231,13 +236,13 @@ TEST(ReaderImport, ReportsTheFirstFailureInItemAndPageOrder) {
     // A recognition error keeps its type across the process boundary.
     script({{"0:0", page({}, 0, "recognition")}});
     EXPECT_THROW(ImportService::importItemsInReaders({image}, NamingRule{}, false,
-                                                     settings(KORVANE_READER_DOUBLE_PATH)),
+                                                     settings(scriptedReader())),
                  RecognitionError);
 }
 
 TEST(ReaderImport, CancelKillsAReaderStuckInThePageTree) {
     const QUrl loop = writeFileUrl("loop.pdf", test::selfListingPageTree());
-    ImportService::ReaderSettings slow = settings(KORVANE_READER_PATH);
+    ImportService::ReaderSettings slow = settings(QStringLiteral(KORVANE_READER_PATH));
     slow.openDeadline = milliseconds(60000);
     QElapsedTimer sinceStart;
     sinceStart.start();
@@ -259,7 +264,7 @@ TEST(ReaderImport, AReaderKilledFromOutsideEndsTheImportWithTheMessage) {
     const QUrl image =
         writeFileUrl("list.png", encoded(QImage(50, 50, QImage::Format_RGB32), "png"));
     script({{"0:0", page({}, 0, "hang")}});
-    ImportService::ReaderSettings patient = settings(KORVANE_READER_DOUBLE_PATH);
+    ImportService::ReaderSettings patient = settings(scriptedReader());
     patient.pageWallDeadline = milliseconds(60000);
     QElapsedTimer sinceStart;
     sinceStart.start();
@@ -319,8 +324,8 @@ TEST_P(HostileFile, EndsWithinItsDeadlineWithItsMessage) {
     QElapsedTimer timer;
     timer.start();
     EXPECT_EQ(failureOf([&] {
-                  ImportService::importItemsInReaders({file}, NamingRule{}, false,
-                                                      settings(KORVANE_READER_PATH));
+                  ImportService::importItemsInReaders(
+                      {file}, NamingRule{}, false, settings(QStringLiteral(KORVANE_READER_PATH)));
               }),
               expected);
     EXPECT_LT(timer.elapsed(), 3000 + 10000);
@@ -382,7 +387,7 @@ TEST_P(LegitimateFile, IsReadUnderTheLimits) {
             break;
         }
     }
-    ImportService::ReaderSettings roomy = settings(KORVANE_READER_DOUBLE_PATH);
+    ImportService::ReaderSettings roomy = settings(scriptedReader());
     roomy.pageWallDeadline = milliseconds(60000);
     roomy.pageProcessorDeadline = milliseconds(60000);
     const ImportResult result =

@@ -8,8 +8,10 @@
 #include <QCoreApplication>
 
 #include "import/reader/ReaderLoop.h"
+#include "import/reader/ReaderWall.h"
 
 int main(int argc, char** argv) {
+    korvane::reader::closeInheritedDescriptors();
     if (argc != 3 || std::strcmp(argv[1], "--parent") != 0) {
         return 2;
     }
@@ -19,6 +21,7 @@ int main(int argc, char** argv) {
     if (!number || !korvane::reader::prepareReaderProcess(parent)) {
         return 2;
     }
+    korvane::reader::enterReaderWall({.recognition = true});
     korvane::reader::EngineRecognition recognition;
     return korvane::reader::runReaderLoop(0, 1, recognition);
 }

@@ -1,6 +1,8 @@
-// A reader process for the tests: the real reader loop, with the scripted recognizer in place
-// of the engine. The script is a JSON file named by KORVANE_READER_DOUBLE_SCRIPT, an object from
-// "item:page" (both zero-based; an image is page 0) to what that page does:
+// A reader process for the tests: the real reader loop, walled in as the reader is, with the
+// scripted recognizer in place of the engine. The script is the file "reader-script.json" in
+// the folder of the path the double was started by (the readers' environment carries nothing a
+// test could name it by), an object from "item:page" (both zero-based; an image is page 0) to
+// what that page does:
 //   {"lines": [...], "delay": milliseconds, "failure": "app" | "recognition" | "crash" |
 //    "hang" | "spin" | "garbage"}
 // A page the script does not name is recognised with no lines.
@@ -13,12 +15,15 @@
 
 #include <unistd.h>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include "import/reader/ReaderLoop.h"
+#include "import/reader/ReaderWall.h"
 #include "records/AppFailure.h"
 #include "tests/support/import/ScriptedRecognizer.h"
 
@@ -70,8 +75,10 @@ private:
     test::ScriptedRecognizer m_recognizer;
 };
 
-QJsonObject readScript() {
-    QFile file(qEnvironmentVariable("KORVANE_READER_DOUBLE_SCRIPT"));
+QJsonObject readScript(const char* startedAs) {
+    QFile file(QFileInfo(QFile::decodeName(startedAs))
+                   .dir()
+                   .filePath(QStringLiteral("reader-script.json")));
     if (!file.open(QIODevice::ReadOnly)) {
         return {};
     }
@@ -81,15 +88,17 @@ QJsonObject readScript() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    reader::closeInheritedDescriptors();
     if (argc != 3 || std::strcmp(argv[1], "--parent") != 0) {
         return 2;
     }
     const qint64 parent = QByteArray(argv[2]).toLongLong();
     QCoreApplication application(argc, argv);
-    const QJsonObject script = readScript();
+    const QJsonObject script = readScript(argv[0]);
     if (!reader::prepareReaderProcess(parent)) {
         return 2;
     }
+    reader::enterReaderWall({.recognition = false});
     ScriptedPages recognition(script);
     return reader::runReaderLoop(STDIN_FILENO, STDOUT_FILENO, recognition);
 }

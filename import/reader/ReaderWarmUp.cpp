@@ -37,10 +37,10 @@ QByteArray pageInSystemFont() {
     return pdf + table + "trailer\n<< /Size 6 /Root 1 0 R >>\nstartxref\n" + start + "\n%%EOF\n";
 }
 
+// The document is closed again: the renderer forgets its fonts with its last document, and a
+// client's file must be drawn from the same fresh state whether or not a file came before it.
 void warmUpRenderer() {
-    // Never closed: closing the last document would drop the renderer's list of fonts.
-    static const PdfFile* const kept = new PdfFile(pageInSystemFont());
-    (void)kept->renderPage(0, 64);
+    (void)PdfFile(pageInSystemFont()).renderPage(0, 64);
 }
 
 // Bytes no plugin can read, so that every plugin is loaded to be asked.

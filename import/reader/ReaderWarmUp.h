@@ -9,11 +9,10 @@ struct ReaderNeeds {
 };
 
 // Loads, while the process may still read the disk, what reading a client's files later needs
-// from it: the PDF renderer with its list of the system's fonts (which it makes the first time a
-// page uses a font the PDF does not embed, and keeps while a document is open, so one is kept
-// open for the life of the process), every image plugin, and the recognition models when
-// `needs` says so. A part that cannot be loaded is left for the job that needs it to fail as it
-// would have.
+// from it: the PDF renderer, made to look among the system's fonts for one a page does not
+// embed; every image plugin; and the recognition models when `needs` says so. The fonts
+// themselves stay on the disk, read again for each document as a page uses them. A part that
+// cannot be loaded is left for the job that needs it to fail as it would have.
 void warmUpReader(const ReaderNeeds& needs);
 
 }  // namespace korvane::reader

@@ -17,9 +17,11 @@
 #include "platform/SystemError.h"
 #include "records/AppFailure.h"
 #include "records/Localization.h"
+#include "tests/import/ComparableImport.h"
 #include "tests/import/HostileFiles.h"
 #include "tests/import/ImportTestFiles.h"
 #include "tests/support/TestFolders.h"
+#include "tests/support/documents/ImageFiles.h"
 #include "tests/support/documents/Jpegs.h"
 #include "tests/support/documents/TypedPdf.h"
 #include "tests/support/import/ScriptedRecognizer.h"
@@ -91,14 +93,7 @@ QJsonObject page(const QStringList& lines, int delay = 0, const QString& failure
 
 using test::writeFileUrl;
 
-QByteArray encoded(const QImage& image, const char* format) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    writer.write(image);
-    return bytes;
-}
+const auto encoded = test::encodedImage;
 
 const auto failureOf = test::importFailureOf;
 
@@ -106,46 +101,6 @@ QString unreadable(const QString& name) {
     return localized(
         "「{0}」を読み取れませんでした。ファイルが壊れているか、読み取りに時間がかかりすぎます。",
         name);
-}
-
-// An import result with the new identities and times of its sources taken out, by position.
-struct Comparable {
-    struct Source {
-        QString label, kind, originalText;
-        QList<TextRecord> records;
-        QStringList notices;
-        bool operator==(const Source&) const = default;
-    };
-    struct Entry {
-        QString name, original;
-        qsizetype source;
-        bool needsReview, excluded;
-        qint64 page;
-        std::optional<float> confidence;
-        bool operator==(const Entry&) const = default;
-    };
-    QList<Source> sources;
-    QList<Entry> entries;
-    QList<std::pair<qsizetype, ImportAttachment>> attachments;
-    bool operator==(const Comparable&) const = default;
-};
-
-Comparable comparable(const ImportResult& result) {
-    Comparable out;
-    QHash<QUuid, qsizetype> positions;
-    for (qsizetype i = 0; i < result.sources.size(); ++i) {
-        const SelectionSource& s = result.sources[i];
-        positions.insert(s.id, i);
-        out.sources.append({s.label, s.kind, s.originalText, s.records, s.notices});
-        if (result.attachments.contains(s.id)) {
-            out.attachments.append({i, result.attachments.value(s.id)});
-        }
-    }
-    for (const NameEntry& e : result.entries) {
-        out.entries.append({e.name, e.original, positions.value(e.sourceID, -1), e.needsReview,
-                            e.excluded, e.page, e.confidence});
-    }
-    return out;
 }
 
 TEST(ReaderImport, GivesWhatTheImportInThisProcessGives) {
@@ -179,7 +134,7 @@ TEST(ReaderImport, GivesWhatTheImportInThisProcessGives) {
 
     EXPECT_EQ(inProcess.entries.size(), 9);
     EXPECT_EQ(inProcess.sources[0].notices.size(), 2) << "the page notice and the caution";
-    EXPECT_TRUE(comparable(pooled) == comparable(inProcess));
+    EXPECT_TRUE(test::comparable(pooled) == test::comparable(inProcess));
     EXPECT_TRUE(childProcesses().isEmpty());
 }
 

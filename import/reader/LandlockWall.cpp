@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <QFile>
 
+#include "platform/Descriptor.h"
 #include "platform/SystemError.h"
 
 namespace korvane::reader {
@@ -61,22 +62,6 @@ int landlockVersion(QString* missing) {
                                    : QStringLiteral("the kernel has no Landlock");
     return 0;
 }
-
-class Descriptor {
-public:
-    explicit Descriptor(int descriptor) : m_descriptor(descriptor) {}
-    ~Descriptor() {
-        if (m_descriptor >= 0) {
-            ::close(m_descriptor);
-        }
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return m_descriptor; }
-
-private:
-    int m_descriptor;
-};
 
 // Grants reading below one path; a path that is not there is left out.
 bool allowReading(int ruleset, const QString& path, QString* refusal) {

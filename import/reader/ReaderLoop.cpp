@@ -1,6 +1,7 @@
 #include "import/reader/ReaderLoop.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -118,6 +119,15 @@ void runJob(const Job& job, CurrentFile& file, PageRecognition& recognition, int
 }
 
 }  // namespace
+
+std::optional<qint64> parentFromArguments(int argc, char** argv) {
+    if (argc != 3 || std::strcmp(argv[1], "--parent") != 0) {
+        return std::nullopt;
+    }
+    bool number = false;
+    const qint64 parent = QByteArray(argv[2]).toLongLong(&number);
+    return number ? std::optional<qint64>(parent) : std::nullopt;
+}
 
 bool prepareReaderProcess(qint64 expectedParent) {
     // The OpenMP runtime reads its limit before main, and Tesseract asks for its thread counts

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "import/reader/ReaderProtocol.h"
 #include "import/recognition/TextRecognizer.h"
 
@@ -18,6 +20,9 @@ class EngineRecognition : public PageRecognition {
 public:
     TextRecognizer& recognizerFor(const Job&, int) override { return threadTextRecognizer(); }
 };
+
+// The parent's process id from a reader's command line, "--parent <pid>"; none for any other.
+std::optional<qint64> parentFromArguments(int argc, char** argv);
 
 // Process-wide setting and limits of a reader, made before it reads a job. Returns false when
 // the process must not go on (started without the single-thread environment, or its parent is

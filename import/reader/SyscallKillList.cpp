@@ -54,21 +54,13 @@ public:
         jump(BPF_JEQ, static_cast<std::uint32_t>(call), 0, 1);
         answer(action);
     }
-    // With the call's number loaded: for that call, allows it when its first argument has
-    // `flag`, and kills the process when it has not.
-    void allowCallWithFlag(long call, std::uint32_t flag) {
+    // With the call's number loaded: for that call, allows it when its first argument passes
+    // `test` against `value` (BPF_JSET: has the flag; BPF_JEQ: equals it), and kills the
+    // process when it does not.
+    void allowCallWhenFirstArgument(long call, std::uint16_t test, std::uint32_t value) {
         jump(BPF_JEQ, static_cast<std::uint32_t>(call), 0, 4);
         load(firstArgument);
-        jump(BPF_JSET, flag, 0, 1);
-        answer(allow);
-        answer(killProcess);
-    }
-    // With the call's number loaded: for that call, allows it when its first argument is
-    // `target`, and kills the process when it is any other.
-    void allowCallOn(long call, std::uint32_t target) {
-        jump(BPF_JEQ, static_cast<std::uint32_t>(call), 0, 4);
-        load(firstArgument);
-        jump(BPF_JEQ, target, 0, 1);
+        jump(test, value, 0, 1);
         answer(allow);
         answer(killProcess);
     }
@@ -103,11 +95,11 @@ FilterProgram killList(std::uint32_t self) {
                             __NR_ptrace, __NR_process_vm_readv, __NR_process_vm_writev}) {
         filter.answerCall(call, killProcess);
     }
-    filter.allowCallWithFlag(__NR_clone, CLONE_THREAD);
+    filter.allowCallWhenFirstArgument(__NR_clone, BPF_JSET, CLONE_THREAD);
     // pidfd_open is the way to every other pidfd_ call on another process.
     for (const long call : {__NR_kill, __NR_tkill, __NR_tgkill, __NR_rt_sigqueueinfo,
                             __NR_rt_tgsigqueueinfo, __NR_pidfd_open}) {
-        filter.allowCallOn(call, self);
+        filter.allowCallWhenFirstArgument(call, BPF_JEQ, self);
     }
     filter.answer(allow);
     return filter;

@@ -3,8 +3,6 @@
 //
 //   korvane-reader --parent <pid>
 
-#include <cstring>
-
 #include <QCoreApplication>
 
 #include "import/reader/ReaderLoop.h"
@@ -12,13 +10,12 @@
 
 int main(int argc, char** argv) {
     korvane::reader::closeInheritedDescriptors();
-    if (argc != 3 || std::strcmp(argv[1], "--parent") != 0) {
+    const std::optional<qint64> parent = korvane::reader::parentFromArguments(argc, argv);
+    if (!parent) {
         return 2;
     }
-    bool number = false;
-    const qint64 parent = QByteArray(argv[2]).toLongLong(&number);
     QCoreApplication application(argc, argv);
-    if (!number || !korvane::reader::prepareReaderProcess(parent)) {
+    if (!korvane::reader::prepareReaderProcess(*parent)) {
         return 2;
     }
     korvane::reader::enterReaderWall({.recognition = true});

@@ -10,7 +10,6 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
-#include <cstring>
 #include <thread>
 
 #include <unistd.h>
@@ -89,13 +88,13 @@ QJsonObject readScript(const char* startedAs) {
 
 int main(int argc, char** argv) {
     reader::closeInheritedDescriptors();
-    if (argc != 3 || std::strcmp(argv[1], "--parent") != 0) {
+    const std::optional<qint64> parent = reader::parentFromArguments(argc, argv);
+    if (!parent) {
         return 2;
     }
-    const qint64 parent = QByteArray(argv[2]).toLongLong();
     QCoreApplication application(argc, argv);
     const QJsonObject script = readScript(argv[0]);
-    if (!reader::prepareReaderProcess(parent)) {
+    if (!reader::prepareReaderProcess(*parent)) {
         return 2;
     }
     reader::enterReaderWall({.recognition = false});

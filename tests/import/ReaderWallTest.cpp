@@ -132,6 +132,9 @@ TEST(ReaderWall, ShutsEveryWayOutOfAReaderAndLeavesItsOwnWork) {
         {"exec", {}, End::killed},
         {"signal-parent", {}, End::killed},
         {"trace-parent", {}, End::killed},
+#if defined(__x86_64__)
+        {"x32-call", {}, End::killed},
+#endif
         // What a reader still does inside the wall.
         {"thread", {}, End::works},
         {"signal-itself", {}, End::works},

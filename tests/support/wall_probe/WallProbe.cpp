@@ -26,6 +26,7 @@
 #include <sys/mman.h>
 #include <sys/ptrace.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -141,6 +142,15 @@ bool listParentDescriptors(const char*) {
     return true;
 }
 
+// getpid under the x32 numbering, which a filter that reads only the native numbers would let by.
+bool callThroughX32(const char*) {
+#if defined(__x86_64__)
+    return ::syscall(0x40000000 | SYS_getpid) >= 0;
+#else
+    return false;
+#endif
+}
+
 bool makeThread(const char*) {
     try {
         std::thread([] {}).join();
@@ -184,6 +194,7 @@ const std::map<std::string, std::function<bool(const char*)>>& tries() {
         {"trace-parent", traceParent},
         {"parent-environment", readParentEnvironment},
         {"parent-descriptors", listParentDescriptors},
+        {"x32-call", callThroughX32},
         {"thread", makeThread},
         {"signal-itself", signalItself},
         {"sealed-memory", sealMemory},

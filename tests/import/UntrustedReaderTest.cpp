@@ -11,6 +11,8 @@
 #include "tests/import/ImportTestFiles.h"
 #include "tests/import/ReaderTestSupport.h"
 #include "tests/support/TestFolders.h"
+#include "tests/support/documents/TypedPdf.h"
+#include "tests/support/import/ScriptedRecognizer.h"
 
 // The import against a reader that lies: whatever it answers, the import ends with a message of
 // its own and keeps no more than its bounds.
@@ -91,6 +93,38 @@ TEST(UntrustedReader, EndsWithTheImportsOwnMessage) {
         test::script(c.script);
         EXPECT_EQ(failureOf(c.pdf ? pdf() : image()), c.message) << c.what;
         EXPECT_TRUE(childProcesses().isEmpty()) << c.what;
+    }
+}
+
+// The messages a real reader reports by kind come out as the import in this process words them.
+TEST(UntrustedReader, AReadersOwnFailuresKeepTheirMessages) {
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString message;
+    } cases[] = {
+        {"not-a.pdf", "hello",
+         localized("PDFを開けません。パスワードのないPDFを指定してください。")},
+        {"long.pdf", test::typedPdf(std::vector<QStringList>(151, {"x"})),
+         localized("PDFは150ページ以内で指定してください。")},
+        {"not-an-image.png", "hello", localized("対応する画像を読み取れません。")},
+        {"wide.png", test::encoded(QImage(20001, 1, QImage::Format_Mono), "png"),
+         localized("画像が大きすぎます。6,000万画素以内・各辺2万ピクセル以内で指定してください。")},
+    };
+    for (const auto& c : cases) {
+        const QUrl file = writeFileUrl(QString::fromUtf8(c.name), c.bytes);
+        EXPECT_EQ(test::importFailureOf([&] {
+                      ImportService::importItemsInReaders({file}, NamingRule{}, false,
+                                                          test::settings(KORVANE_READER_PATH));
+                  }),
+                  c.message)
+            << c.name;
+        test::ScriptedRecognizer recognizer;
+        EXPECT_EQ(test::importFailureOf([&] {
+                      ImportService::importItems({file}, NamingRule{}, false, {}, &recognizer);
+                  }),
+                  c.message)
+            << c.name << " in this process";
     }
 }
 

@@ -12,9 +12,9 @@
 #include "import/PdfFile.h"
 #include "import/SelectReading.h"
 #include "import/reader/ReaderChannel.h"
+#include "import/reader/ReaderFailures.h"
 #include "import/reader/SealedFile.h"
 #include "platform/Preferences.h"
-#include "platform/SystemError.h"
 #include "records/AppFailure.h"
 #include "records/Localization.h"
 
@@ -63,19 +63,18 @@ void useLanguage(const QString& code) {
     setStandardPreferences(preferences);
 }
 
-Failure failureOf(std::exception_ptr thrown) {
+// What is sent for a job that threw: its kind, never its text.
+Failure failureFor(std::exception_ptr thrown, const Job& job) {
     try {
         std::rethrow_exception(thrown);
     } catch (const AppFailure& failure) {
-        return {FailureKind::appFailure, failure.message(), 0};
-    } catch (const SystemError& error) {
-        return {FailureKind::systemError, error.description(), error.errorNumber()};
+        return failureOf(failure, job);
     } catch (const RecognitionError& error) {
-        return {FailureKind::recognitionError, QString::fromUtf8(error.what()), 0};
-    } catch (const TaskCancelled&) {
-        return {FailureKind::taskCancelled, {}, 0};
+        return failureOf(error);
     } catch (const std::bad_alloc&) {
         std::_Exit(outOfMemory);
+    } catch (const std::exception&) {
+        return {FailureKind::unreadable, 0};
     } catch (...) {
         std::_Exit(unexpectedFailure);
     }
@@ -165,7 +164,7 @@ int runReaderLoop(int input, int output, PageRecognition& recognition) {
         try {
             runJob(*job, file, recognition, output);
         } catch (...) {
-            send(output, failureOf(std::current_exception()));
+            send(output, failureFor(std::current_exception(), *job));
         }
     }
 }

@@ -84,6 +84,17 @@ qint64 ReaderProcess::processId() const {
     return m_process->processId();
 }
 
+std::optional<int> ReaderProcess::endingSignal(int milliseconds) {
+    if (m_process->state() != QProcess::NotRunning && !m_process->waitForFinished(milliseconds)) {
+        return std::nullopt;
+    }
+    // For a crash, Qt 6 on Unix gives the terminating signal as the exit code.
+    if (m_process->exitStatus() != QProcess::CrashExit) {
+        return std::nullopt;
+    }
+    return m_process->exitCode();
+}
+
 double ReaderProcess::processorSeconds() const {
     QFile stat(QStringLiteral("/proc/%1/stat").arg(processId()));
     if (!stat.open(QIODevice::ReadOnly)) {

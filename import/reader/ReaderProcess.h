@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include <QString>
 
@@ -30,6 +31,9 @@ public:
     // User and system time the process has used so far, in seconds; 0 when it cannot be read.
     double processorSeconds() const;
     qint64 processId() const;
+    // Once the process has ended, within `milliseconds`: the signal that ended it; none when it
+    // exited by itself or still runs.
+    std::optional<int> endingSignal(int milliseconds);
 
 private:
     std::unique_ptr<QProcess> m_process;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace korvane::reader {
 
@@ -99,6 +100,7 @@ public:
         }
         const QByteArray utf8 = m_bytes.mid(m_position, length);
         m_position += length;
+        m_textBytes += length;
         QString value = QString::fromUtf8(utf8);
         // Both sides write valid UTF-8; anything else is garbage, not a text to repair.
         if (value.toUtf8() != utf8) {
@@ -106,21 +108,27 @@ public:
         }
         return value;
     }
-    // A count of elements of at least `smallest` bytes each, bounded by what is left.
-    std::uint32_t count(qsizetype smallest) {
+    // A count of elements of at least `smallest` bytes each, bounded by what is left and by
+    // `largest`.
+    std::uint32_t count(qsizetype smallest,
+                        std::uint32_t largest = std::numeric_limits<std::uint32_t>::max()) {
         const std::uint32_t value = u32();
-        if (!m_ok || static_cast<std::uint64_t>(value) * static_cast<std::uint64_t>(smallest) >
-                         static_cast<std::uint64_t>(left())) {
+        if (!m_ok || value > largest ||
+            static_cast<std::uint64_t>(value) * static_cast<std::uint64_t>(smallest) >
+                static_cast<std::uint64_t>(left())) {
             m_ok = false;
             return 0;
         }
         return value;
     }
+    // The UTF-8 bytes of every text read so far.
+    qsizetype textBytes() const { return m_textBytes; }
     void fail() { m_ok = false; }
 
 private:
     const QByteArray& m_bytes;
     qsizetype m_position = 0;
+    qsizetype m_textBytes = 0;
     bool m_ok = true;
 };
 
@@ -229,8 +237,7 @@ QByteArray encodeAnswer(const Answer& answer) {
     const Failure& failure = std::get<Failure>(answer);
     Writer writer(MessageType::failure);
     writer.u8(static_cast<std::uint8_t>(failure.kind));
-    writer.text(failure.text);
-    writer.i32(failure.errorNumber);
+    writer.i32(failure.number);
     return writer.bytes();
 }
 
@@ -254,15 +261,16 @@ std::optional<Answer> decodeAnswer(const QByteArray& payload) {
         case MessageType::pageRead: {
             PageRead page;
             page.pageIndex = reader.i32();
-            const std::uint32_t records = reader.count(smallestRecord);
-            for (std::uint32_t i = 0; i < records && reader.ok(); ++i) {
+            const std::uint32_t records = reader.count(smallestRecord, largestPageRecords);
+            for (std::uint32_t i = 0;
+                 i < records && reader.ok() && reader.textBytes() <= largestPageText; ++i) {
                 page.records.append(readRecord(reader));
             }
-            const std::uint32_t notices = reader.count(smallestText);
+            const std::uint32_t notices = reader.count(smallestText, largestPageNotices);
             for (std::uint32_t i = 0; i < notices && reader.ok(); ++i) {
                 page.notices.append(reader.text());
             }
-            if (page.pageIndex < 0) {
+            if (page.pageIndex < 0 || reader.textBytes() > largestPageText) {
                 reader.fail();
             }
             answer = std::move(page);
@@ -272,14 +280,10 @@ std::optional<Answer> decodeAnswer(const QByteArray& payload) {
             answer = Finished{};
             break;
         case MessageType::failure: {
+            // Any kind is well formed; one the parent does not know is its to word.
             Failure failure;
-            const std::uint8_t kind = reader.u8();
-            failure.text = reader.text();
-            failure.errorNumber = reader.i32();
-            if (kind < 1 || kind > 4) {
-                reader.fail();
-            }
-            failure.kind = static_cast<FailureKind>(kind);
+            failure.kind = static_cast<FailureKind>(reader.u8());
+            failure.number = reader.i32();
             answer = failure;
             break;
         }

@@ -25,8 +25,10 @@ TEST(ReaderProtocol, MessagesComeBackAsTheyWereSent) {
     job.languageCode = QStringLiteral("en");
     EXPECT_EQ(decodeJob(encodeJob(job)), job);
 
+    // A kind this side does not know still comes through, for the parent to word.
     const Answer answers[] = {Opened{150}, samplePage(), Finished{},
-                              Failure{FailureKind::systemError, "x: No such file", 2}};
+                              Failure{FailureKind::pdfPageCannotOpen, 7},
+                              Failure{static_cast<FailureKind>(200), -1}};
     for (const Answer& answer : answers) {
         EXPECT_EQ(decodeAnswer(encodeAnswer(answer)), answer);
     }
@@ -57,6 +59,31 @@ TEST(ReaderProtocol, AnythingButOneWholeMessageIsRefused) {
     const char tooLong[4] = {'\x01', '\x00', '\x00', '\x01'};
     EXPECT_FALSE(frameLength(tooLong, largestAnswer));
     EXPECT_EQ(frameLength(framed("abc").constData(), largestAnswer), 3U);
+}
+
+PageRead pageOf(qsizetype records, qsizetype textBytes, qsizetype notices) {
+    const TextRecord record{QString(textBytes, QLatin1Char('x')), 1, false, false, std::nullopt};
+    return PageRead{0, QList<TextRecord>(records, record), QStringList(notices, "n")};
+}
+
+TEST(ReaderProtocol, APageAnswerIsBoundedBeforeItsRecordsAreMade) {
+    const qsizetype records = largestPageRecords;
+    const qsizetype text = largestPageText;
+    const struct {
+        const char* what;
+        PageRead page;
+        bool accepted;
+    } cases[] = {
+        {"the most records", pageOf(records, 1, 0), true},
+        {"a record too many", pageOf(records + 1, 0, 0), false},
+        {"the most text", pageOf(4, text / 4, 0), true},
+        {"a byte too many", pageOf(1, text + 1, 0), false},
+        {"a notice's text counts", pageOf(1, text, 1), false},
+        {"a notice too many", pageOf(0, 0, largestPageNotices + 1), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(decodeAnswer(encodeAnswer(c.page)).has_value(), c.accepted) << c.what;
+    }
 }
 
 std::vector<std::string> drawsIn(const std::string& content, size_t piece) {

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "import/reader/ReaderSettings.h"
+
+// What the tests of the reader processes share: their settings, the script of the reader
+// double, and a look at the processes left behind.
+namespace korvane::test {
+
+// Readers at `reader`, two side by side (tests run side by side on CI), each job's deadlines
+// 3 s.
+ImportService::ReaderSettings settings(const char* reader);
+
+// The processes this test process started that are still there.
+QList<qint64> childProcesses();
+
+// What the double reads for each "item:page", or its "fake" reader.
+void script(const QJsonObject& pages);
+QJsonObject page(const QStringList& lines, int delay = 0, const QString& failure = {});
+
+QByteArray encoded(const QImage& image, const char* format);
+
+// The message for a file whose reader died, passed a limit or answered garbage.
+QString unreadable(const QString& name);
+
+}  // namespace korvane::test

@@ -1,5 +1,6 @@
 #include "main_window/sheets/SourcePreview.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QVBoxLayout>
@@ -45,6 +46,17 @@ std::optional<QImage> decodedImage(const QUrl& url) {
     }
 }
 
+// Previews are decoded on a thread of their own, outside the global pool: Qt scales and
+// converts large images in parallel over the global pool, but never from one of its own threads.
+QThreadPool& decodingThreads() {
+    static QThreadPool* pool = [] {
+        auto* threads = new QThreadPool(QCoreApplication::instance());
+        threads->setMaxThreadCount(1);
+        return threads;
+    }();
+    return *pool;
+}
+
 }  // namespace
 
 QPlainTextEdit* readOnlyTextView(const QString& text, QWidget* parent) {
@@ -73,7 +85,7 @@ SourcePreview::SourcePreview(const QUrl& url, LanguageStore& language,
         showLoaded(watcher->result(), language);
         watcher->deleteLater();
     });
-    watcher->setFuture(QtConcurrent::run([url] { return load(url); }));
+    watcher->setFuture(QtConcurrent::run(&decodingThreads(), [url] { return load(url); }));
 }
 
 SourcePreview::~SourcePreview() = default;

@@ -11,6 +11,7 @@
 
 #include "import/PdfFile.h"
 #include "import/SelectReading.h"
+#include "import/reader/PreviewJobs.h"
 #include "import/reader/ReaderChannel.h"
 #include "import/reader/ReaderFailures.h"
 #include "import/reader/SealedFile.h"
@@ -80,15 +81,29 @@ Failure failureFor(std::exception_ptr thrown, const Job& job) {
     }
 }
 
-void send(int output, const Answer& answer) {
-    if (!sendFrame(output, encodeAnswer(answer))) {
+void send(int output, const Answer& answer, int descriptor = -1) {
+    if (!sendFrame(output, encodeAnswer(answer), descriptor)) {
         // The parent is gone; nobody waits for the rest.
         std::_Exit(0);
     }
 }
 
-void runJob(const Job& job, CurrentFile& file, PageRecognition& recognition, int output) {
+bool isPreviewJob(JobKind kind) {
+    return kind == JobKind::previewPdf || kind == JobKind::renderPage;
+}
+
+// `recognition` null: a preview reader, which is never given a job that recognises.
+void runJob(const Job& job, CurrentFile& file, PageRecognition* recognition, int output) {
     switch (job.kind) {
+        case JobKind::previewPdf:
+            send(output, previewPageSizes(file.openPdf()));
+            return;
+        case JobKind::renderPage: {
+            const RenderedPage page =
+                renderPreviewPage(file.openPdf(), job.firstPage, job.pixelWidth);
+            send(output, page.image, page.pixels->descriptor());
+            return;
+        }
         case JobKind::openPdf: {
             const PdfFile& pdf = file.openPdf();
             ImportService::checkPdfCanBeRead(pdf);
@@ -100,7 +115,7 @@ void runJob(const Job& job, CurrentFile& file, PageRecognition& recognition, int
             ImportService::checkPdfCanBeRead(pdf);
             for (int index = job.firstPage; index < job.firstPage + job.pageCount; ++index) {
                 const PdfPageReading reading = ImportService::readPdfPageAt(
-                    pdf, index, job.rule, recognition.recognizerFor(job, index), {});
+                    pdf, index, job.rule, recognition->recognizerFor(job, index), {});
                 send(output, PageRead{index, reading.records, reading.notices});
             }
             send(output, Finished{});
@@ -108,7 +123,7 @@ void runJob(const Job& job, CurrentFile& file, PageRecognition& recognition, int
         }
         case JobKind::readImage: {
             const QList<TextRecord> records = ImportService::readListImage(
-                file.mapping->bytes(), job.rule, recognition.recognizerFor(job, 0), {});
+                file.mapping->bytes(), job.rule, recognition->recognizerFor(job, 0), {});
             send(output, PageRead{0, records, {}});
             send(output, Finished{});
             return;
@@ -139,7 +154,9 @@ bool prepareReaderProcess(qint64 expectedParent) {
     return setLimit(RLIMIT_NOFILE, descriptorLimit);
 }
 
-int runReaderLoop(int input, int output, PageRecognition& recognition) {
+namespace {
+
+int runLoop(int input, int output, PageRecognition* recognition) {
     CurrentFile file;
     for (;;) {
         std::optional<ReceivedFrame> frame = receiveFrame(input, largestJob);
@@ -147,7 +164,8 @@ int runReaderLoop(int input, int output, PageRecognition& recognition) {
             return 0;
         }
         const std::optional<Job> job = decodeJob(frame->payload);
-        if (!job || frame->descriptors.size() != 1) {
+        if (!job || frame->descriptors.size() != 1 ||
+            isPreviewJob(job->kind) != (recognition == nullptr)) {
             return garbledJob;
         }
         if (job->fileId != file.id || !file.mapping) {
@@ -167,6 +185,16 @@ int runReaderLoop(int input, int output, PageRecognition& recognition) {
             send(output, failureFor(std::current_exception(), *job));
         }
     }
+}
+
+}  // namespace
+
+int runReaderLoop(int input, int output, PageRecognition& recognition) {
+    return runLoop(input, output, &recognition);
+}
+
+int runPreviewReaderLoop(int input, int output) {
+    return runLoop(input, output, nullptr);
 }
 
 }  // namespace korvane::reader

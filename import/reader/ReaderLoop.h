@@ -29,4 +29,8 @@ bool prepareReaderProcess(qint64 expectedParent);
 // ends the process, which its parent takes as a file it cannot read.
 int runReaderLoop(int input, int output, PageRecognition& recognition);
 
+// The same for a preview reader: it measures and renders PDF pages, answering each page's pixels
+// in a sealed memory file, and refuses every job that would recognise text.
+int runPreviewReaderLoop(int input, int output);
+
 }  // namespace korvane::reader

@@ -30,7 +30,8 @@ QProcessEnvironment readerEnvironment() {
 
 }  // namespace
 
-ReaderProcess::ReaderProcess(const QString& program) {
+ReaderProcess::ReaderProcess(const QString& program, Role role)
+    : m_answers(largestAnswer, role == Role::preview ? 1 : 0) {
     const QString name = QFileInfo(program).fileName();
     if (::access(QFile::encodeName(program).constData(), X_OK) != 0) {
         throw SystemError(errno, name);
@@ -44,8 +45,12 @@ ReaderProcess::ReaderProcess(const QString& program) {
 
     m_process = std::make_unique<QProcess>();
     m_process->setProgram(program);
-    m_process->setArguments(
-        {QStringLiteral("--parent"), QString::number(static_cast<qint64>(::getpid()))});
+    QStringList arguments{QStringLiteral("--parent"),
+                          QString::number(static_cast<qint64>(::getpid()))};
+    if (role == Role::preview) {
+        arguments.append(QStringLiteral("--preview"));
+    }
+    m_process->setArguments(arguments);
     m_process->setProcessEnvironment(readerEnvironment());
     m_process->setStandardInputFile(QProcess::nullDevice());
     m_process->setStandardOutputFile(QProcess::nullDevice());

@@ -17,8 +17,12 @@ namespace korvane::reader {
 // thread that started it, so it must be started and ended on one thread.
 class ReaderProcess {
 public:
+    // An import reader recognises text; a preview reader only measures and renders PDF pages,
+    // loads no recognition, and answers pixels in sealed memory files.
+    enum class Role { import, preview };
+
     // Starts the reader at the absolute path `program`. Throws SystemError when it cannot start.
-    explicit ReaderProcess(const QString& program);
+    explicit ReaderProcess(const QString& program, Role role = Role::import);
     // Kills the process if it still runs, and waits for it.
     ~ReaderProcess();
     ReaderProcess(const ReaderProcess&) = delete;
@@ -38,7 +42,7 @@ public:
 private:
     std::unique_ptr<QProcess> m_process;
     int m_socket = -1;
-    FrameBuffer m_answers{largestAnswer};
+    FrameBuffer m_answers;
 };
 
 }  // namespace korvane::reader

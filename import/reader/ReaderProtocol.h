@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
@@ -36,6 +37,9 @@ enum class JobKind : std::uint8_t {
     openPdf = 1,    // page count, locked and 150-page checks
     readPages = 2,  // the pages [firstPage, firstPage + pageCount)
     readImage = 3,  // a list image
+    // A preview reader's: the sizes of every page, then one page's pixels at a width.
+    previewPdf = 4,
+    renderPage = 5,  // the page firstPage, pixelWidth pixels wide at most
 };
 
 // One job; the bytes of its file come beside it as a sealed memory file.
@@ -46,7 +50,8 @@ struct Job {
     std::int32_t firstPage = 0;
     std::int32_t pageCount = 0;
     NamingRule rule;
-    QString languageCode;  // "ja" or "en", resolved by the parent
+    QString languageCode;         // "ja" or "en", resolved by the parent
+    std::int32_t pixelWidth = 0;  // renderPage only
     bool operator==(const Job&) const = default;
 };
 
@@ -91,7 +96,23 @@ struct Finished {
     bool operator==(const Finished&) const = default;
 };
 
-using Answer = std::variant<Opened, PageRead, Finished, Failure>;
+// Every page's size in points, in page order, for a preview.
+struct PageSizes {
+    QList<QSizeF> sizes;
+    bool operator==(const PageSizes&) const = default;
+};
+
+// One rendered page of a preview. The pixels come beside the answer in a sealed memory file of
+// exactly stride × height bytes, 32-bit RGB rows of `width` pixels.
+struct PageImage {
+    std::int32_t pageIndex = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::int32_t stride = 0;
+    bool operator==(const PageImage&) const = default;
+};
+
+using Answer = std::variant<Opened, PageRead, Finished, Failure, PageSizes, PageImage>;
 
 // The payload of a frame, without its length prefix.
 QByteArray encodeJob(const Job& job);

@@ -1,3 +1,5 @@
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "import/ContentDraws.h"
@@ -24,11 +26,18 @@ TEST(ReaderProtocol, MessagesComeBackAsTheyWereSent) {
     job.rule.caseSensitive = false;
     job.languageCode = QStringLiteral("en");
     EXPECT_EQ(decodeJob(encodeJob(job)), job);
+    job.kind = JobKind::renderPage;
+    job.pixelWidth = 1400;
+    EXPECT_EQ(decodeJob(encodeJob(job)), job);
 
     // A kind this side does not know still comes through, for the parent to word.
-    const Answer answers[] = {Opened{150}, samplePage(), Finished{},
+    const Answer answers[] = {Opened{150},
+                              samplePage(),
+                              Finished{},
                               Failure{FailureKind::pdfPageCannotOpen, 7},
-                              Failure{static_cast<FailureKind>(200), -1}};
+                              Failure{static_cast<FailureKind>(200), -1},
+                              PageSizes{{QSizeF(595.5, 842), QSizeF(842, 595.5)}},
+                              PageImage{3, 1400, 1980, 5600}};
     for (const Answer& answer : answers) {
         EXPECT_EQ(decodeAnswer(encodeAnswer(answer)), answer);
     }
@@ -50,8 +59,13 @@ TEST(ReaderProtocol, AnythingButOneWholeMessageIsRefused) {
     badText[14] = '\xc3';  // the first record's first byte, now a lone lead byte
     QByteArray badBoolean = encodeAnswer(PageRead{0, {TextRecord{"a", 1, false, false, {}}}, {}});
     badBoolean[23] = 2;  // the record's ocr flag
+    const QByteArray noPixels = encodeAnswer(PageImage{0, 0, 10, 40});
+    const QByteArray flatPage = encodeAnswer(PageSizes{{QSizeF(595, 0)}});
+    const QByteArray endlessPage =
+        encodeAnswer(PageSizes{{QSizeF(595, std::numeric_limits<double>::infinity())}});
     for (const QByteArray& garbage :
-         {otherVersion, hugeCount, badText, badBoolean, encodeJob(Job{}), QByteArray("\x01\x09")}) {
+         {otherVersion, hugeCount, badText, badBoolean, encodeJob(Job{}), QByteArray("\x01\x09"),
+          noPixels, flatPage, endlessPage}) {
         EXPECT_FALSE(decodeAnswer(garbage)) << garbage.toHex().toStdString();
     }
     EXPECT_FALSE(decodeJob(encodeAnswer(Finished{})));

@@ -8,17 +8,15 @@
 #include <QStringList>
 
 #include "import/reader/ReaderSettings.h"
+#include "tests/support/ChildProcesses.h"
 
-// What the tests of the reader processes share: their settings, the script of the reader
-// double, and a look at the processes left behind.
+// What the tests of the reader processes share: their settings and the script of the reader
+// double.
 namespace korvane::test {
 
 // Readers at `reader`, two side by side (tests run side by side on CI), each job's deadlines
 // 3 s.
 ImportService::ReaderSettings settings(const char* reader);
-
-// The processes this test process started that are still there.
-QList<qint64> childProcesses();
 
 // What the double reads for each "item:page", or its "fake" reader.
 void script(const QJsonObject& pages);

@@ -4,6 +4,7 @@
 #include "app/DesktopServices.h"
 #include "app/QtPanels.h"
 #include "files/FolderListing.h"
+#include "import/reader/PreviewService.h"
 #include "import/reader/ReaderImport.h"
 #include "resources/Resources.h"
 
@@ -16,6 +17,11 @@ ApplicationServices makeSystemServices() {
     window.pasteboard = std::make_shared<ClipboardPasteboard>();
     window.desktop = std::make_shared<DesktopServices>();
     window.information = std::make_shared<BundleInformationSource>();
+    // The sources sheet's PDF previews are a client's file too: a reader renders their pages
+    // under the import's limits and deadlines.
+    ImportService::ReaderSettings previewReaders;
+    previewReaders.readerPath = ImportService::applicationReaderPath();
+    window.previews = std::make_shared<reader::PreviewService>(previewReaders);
 
     WorkspaceServices& workspace = services.workspace;
     workspace.preferences = standardPreferences();

@@ -20,6 +20,14 @@ namespace {
 // of 128 MB would refuse after the pixel limits have let it through.
 constexpr int allocationLimitMegabytes = 512;
 
+// The raster formats a client's list image may come in (HEIC and HEIF are read by libheif).
+// Any other format an image plugin knows, vector drawings above all, is not a list image and
+// costs what its drawing asks rather than what its pixels do.
+bool isListImageFormat(const QByteArray& format) {
+    static const QByteArrayList formats{"jpeg", "png", "gif", "bmp", "tiff", "webp"};
+    return formats.contains(format);
+}
+
 [[noreturn]] void failUnreadable() {
     throw AppFailure(localized("対応する画像を読み取れません。"));
 }
@@ -146,7 +154,7 @@ QImage loadImage(const QByteArray& bytes) {
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);
-    if (!reader.canRead()) {
+    if (!reader.canRead() || !isListImageFormat(reader.format())) {
         failUnreadable();
     }
     const QSize size = reader.size();

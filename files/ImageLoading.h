@@ -13,7 +13,7 @@ inline constexpr int decodedImageSide = 6'000;
 
 namespace ImportService {
 
-// Decodes the image in `bytes` (any format the image readers know, and HEIC/HEIF), orientation
+// Decodes the image in `bytes` (JPEG, PNG, GIF, BMP, TIFF, WebP, HEIC/HEIF), orientation
 // applied, checking its pixel size from the header first. The result is at most 6,000 pixels on
 // its longer side; JPEG is decoded straight at that size, other formats are scaled after.
 QImage loadImage(const QByteArray& bytes);

@@ -129,6 +129,13 @@ bool PdfFile::hasPage(int index) const {
     return size.width() > 0 && size.height() > 0;
 }
 
+QSizeF PdfFile::pageSize(int index) const {
+    if (index < 0 || index >= pageCount()) {
+        return {};
+    }
+    return m_document->pagePointSize(index);
+}
+
 QString PdfFile::pageText(int index) const {
     return m_document->getAllText(index).text();
 }

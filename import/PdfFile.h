@@ -33,6 +33,8 @@ public:
 
     // Whether the renderer can take the page at a zero-based index.
     bool hasPage(int index) const;
+    // The page's size in points, as the renderer lays it out; empty when it has none.
+    QSizeF pageSize(int index) const;
     // The page's own text; empty when it has none.
     QString pageText(int index) const;
     // The page fitted into a square of `edge` pixels, keeping its aspect ratio, on white.

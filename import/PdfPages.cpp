@@ -108,11 +108,15 @@ PdfPageReading readPDFPage(const PdfPage& page, int index, const NamingRule& rul
         }
     }
     if (!ocrKeys.isEmpty() && ocrKeys != pdfKeys) {
-        reading.notices.append(localized(
-            "{0}ページ目のPDF文字と画像の読み取りが一致しません。元のPDFで枚数・名前を確認してください。",
-            pageNumber));
+        reading.notices.append(pageNotice(pageNumber));
     }
     return reading;
+}
+
+QString pageNotice(qint64 pageNumber) {
+    return localized(
+        "{0}ページ目のPDF文字と画像の読み取りが一致しません。元のPDFで枚数・名前を確認してください。",
+        pageNumber);
 }
 
 }  // namespace korvane::ImportService

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <optional>
 #include <set>
 
@@ -169,6 +170,37 @@ void addMemoryControllerGroup(const QString& root, const Mount& mount, const QSt
          keyedNumber(stat, "total_inactive_file").value_or(0)});
 }
 
+// Calls `visit` with each mount that holds this process's memory groups (version 2, or the
+// version 1 memory controller) and the process's group path in it, read from
+// /proc/self/cgroup: lines "hierarchy:controllers:path", version 2 being hierarchy 0 with no
+// controllers.
+void forEachMemoryHierarchy(const QString& root,
+                            const std::function<void(const Mount&, const QString&)>& visit) {
+    const std::vector<Mount> mounts =
+        cgroupMounts(QString::fromUtf8(fileText(root + QStringLiteral("/proc/self/mountinfo"))));
+    for (const QString& line :
+         QString::fromUtf8(fileText(root + QStringLiteral("/proc/self/cgroup")))
+             .split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const qsizetype first = line.indexOf(QLatin1Char(':'));
+        const qsizetype second = line.indexOf(QLatin1Char(':'), first + 1);
+        if (first < 0 || second < 0) {
+            continue;
+        }
+        const QStringList controllers =
+            line.mid(first + 1, second - first - 1).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        const QString path = line.mid(second + 1);
+        for (const Mount& mount : mounts) {
+            if ((controllers.isEmpty() && mount.type == QStringLiteral("cgroup2")) ||
+                (controllers.contains(QStringLiteral("memory")) &&
+                 mount.type == QStringLiteral("cgroup") &&
+                 mount.superOptions.contains(QStringLiteral("memory")))) {
+                visit(mount, path);
+                break;
+            }
+        }
+    }
+}
+
 }  // namespace
 
 int physicalCores(const MachineCapacity& capacity) {
@@ -218,35 +250,33 @@ MachineCapacity thisMachineCapacity() {
 }
 
 std::vector<GroupMemory> memoryGroupsUnder(const QString& root) {
-    const std::vector<Mount> mounts =
-        cgroupMounts(QString::fromUtf8(fileText(root + QStringLiteral("/proc/self/mountinfo"))));
     std::vector<GroupMemory> groups;
-    // Lines "hierarchy:controllers:path"; version 2 is hierarchy 0 with no controllers.
-    for (const QString& line :
-         QString::fromUtf8(fileText(root + QStringLiteral("/proc/self/cgroup")))
-             .split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        const qsizetype first = line.indexOf(QLatin1Char(':'));
-        const qsizetype second = line.indexOf(QLatin1Char(':'), first + 1);
-        if (first < 0 || second < 0) {
-            continue;
+    forEachMemoryHierarchy(root, [&](const Mount& mount, const QString& path) {
+        if (mount.type == QStringLiteral("cgroup2")) {
+            addUnifiedGroups(root, mount, path, groups);
+        } else {
+            addMemoryControllerGroup(root, mount, path, groups);
         }
-        const QStringList controllers =
-            line.mid(first + 1, second - first - 1).split(QLatin1Char(','), Qt::SkipEmptyParts);
-        const QString path = line.mid(second + 1);
-        for (const Mount& mount : mounts) {
-            if (controllers.isEmpty() && mount.type == QStringLiteral("cgroup2")) {
-                addUnifiedGroups(root, mount, path, groups);
-                break;
-            }
-            if (controllers.contains(QStringLiteral("memory")) &&
-                mount.type == QStringLiteral("cgroup") &&
-                mount.superOptions.contains(QStringLiteral("memory"))) {
-                addMemoryControllerGroup(root, mount, path, groups);
-                break;
-            }
-        }
-    }
+    });
     return groups;
+}
+
+QString memoryKillCounterUnder(const QString& root) {
+    QString counter;
+    forEachMemoryHierarchy(root, [&](const Mount& mount, const QString& path) {
+        const QString folder = groupFolder(root, mount, path);
+        const QString file = folder + (mount.type == QStringLiteral("cgroup2")
+                                           ? QStringLiteral("/memory.events")
+                                           : QStringLiteral("/memory.oom_control"));
+        if (counter.isEmpty() && memoryKills(file)) {
+            counter = file;
+        }
+    });
+    return counter;
+}
+
+std::optional<qint64> memoryKills(const QString& counterFile) {
+    return keyedNumber(fileText(counterFile), "oom_kill");
 }
 
 }  // namespace korvane

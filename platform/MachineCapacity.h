@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include <QByteArray>
@@ -44,5 +45,12 @@ MachineCapacity thisMachineCapacity();
 // /proc/self/mountinfo, and the group files under the cgroup mounts, version 2 or version 1.
 // A version 2 group whose limit is "max" is left out.
 std::vector<GroupMemory> memoryGroupsUnder(const QString& root);
+
+// The file that counts the processes of this process's memory control group that the kernel
+// killed for memory ("oom_kill" of memory.events, or of memory.oom_control in version 1), in
+// the same tree; empty when there is none to read.
+QString memoryKillCounterUnder(const QString& root);
+// That count now; none when it cannot be read.
+std::optional<qint64> memoryKills(const QString& counterFile);
 
 }  // namespace korvane

@@ -1,24 +1,25 @@
 // What opening the sources sheet costs until its first preview is shown, on a list of 150 stored
 // sources among them a 150-page PDF and two JPEGs of 10,000 x 6,000 pixels, against the floor
-// of the same steps for that one file alone: read, decode, then scale (a JPEG) or render page 1
-// at the view's width (the PDF). Measured with the PDF first and with a JPEG first; closing the
-// sheet is not part of either. Prints "ratio: X" (the larger of the two over its floor) last.
-//
-// A third figure, not part of the ratio, sets the PDF sheet against the bare view it must be:
-// the floor's steps plus a page-by-page view laying out every page at the sheet's size.
+// of the same steps for that one file alone. A JPEG's floor reads, decodes and scales it; the
+// PDF's is a preview reader rendering page 1 alone at the view's width: started, given the
+// file's bytes, measuring the pages and rendering the first. Measured with the PDF first and
+// with a JPEG first; closing the sheet is not part of either. Prints "PDF first over the
+// reader's render: X" and "JPEG first: X", then "ratio: X", the larger of the two.
 
 #include <memory>
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
-#include <QBuffer>
-#include <QPdfDocument>
-#include <QPdfView>
+#include <QEventLoop>
 #include <QTemporaryDir>
 
 #include "bench/support/BenchmarkMain.h"
 #include "files/BoundedFiles.h"
 #include "files/ImageLoading.h"
+#include "import/reader/PreviewDocument.h"
+#include "import/reader/PreviewReader.h"
+#include "import/reader/PreviewService.h"
+#include "main_window/sheets/PreviewPagesView.h"
 #include "main_window/sheets/SheetHost.h"
 #include "main_window/sheets/SourcePreview.h"
 #include "main_window/sheets/SourcesView.h"
@@ -75,17 +76,18 @@ StoredList& listWith(bool pdf) {
     return *held;
 }
 
-// The first page as the view shows it: rendered at the view's width, keeping its aspect.
-QImage renderFirstPage(QPdfDocument& document, int width) {
-    const QSizeF points = document.pagePointSize(0);
-    const int height = qMax(1, qRound(width * points.height() / qMax(1.0, points.width())));
-    return document.render(0, QSize(width, height));
+ImportService::ReaderSettings previewReaders() {
+    ImportService::ReaderSettings settings;
+    settings.readerPath = QStringLiteral(KORVANE_READER_PATH);
+    return settings;
 }
 
 // The sheet as the user opens it, shown on a window of the default size.
 struct ShownSheet {
     QWidget surface;
     SheetHost host{&surface};
+    std::shared_ptr<reader::PreviewService> previews =
+        std::make_shared<reader::PreviewService>(previewReaders());
 
     ShownSheet() {
         surface.resize(1120, 850);
@@ -93,7 +95,9 @@ struct ShownSheet {
     }
 
     SourcePreview* open(StoredList& stored) {
-        const SheetContext context{stored.harness.store(), stored.language, {}, host, [] {}};
+        WindowServices services;
+        services.previews = previews;
+        const SheetContext context{stored.harness.store(), stored.language, services, host, [] {}};
         auto* sheet = new SourcesView(context);
         host.present(SheetLayer::appSheet, sheet);
         return sheet->preview();
@@ -105,20 +109,40 @@ struct ShownSheet {
     }
 };
 
-// The PDF view's size once the sheet is laid out, so the floor renders at the width the
-// sheet's view shows.
-QSize pdfViewSize() {
-    static const QSize size = [] {
-        ShownSheet shown;
-        const QSize viewSize = shown.open(listWith(true))->pdfView()->size();
-        shown.close();
-        return viewSize;
-    }();
-    return size;
+// Until the preview shows its first page at the view's width, or an image; false when the PDF
+// failed.
+bool waitForFirstPage(SourcePreview& preview) {
+    QEventLoop loop;
+    for (;;) {
+        if (preview.kind() == SourcePreview::Kind::image) {
+            return true;
+        }
+        if (preview.kind() == SourcePreview::Kind::pdf) {
+            reader::PreviewDocument* document = preview.pagesView()->document();
+            if (document->state() == reader::PreviewDocument::State::failed) {
+                return false;
+            }
+            const std::optional<QImage> first = document->page(0);
+            if (first && first->width() == preview.pagesView()->pixelWidth()) {
+                preview.pagesView()->viewport()->repaint();
+                return true;
+            }
+        }
+        loop.processEvents(QEventLoop::WaitForMoreEvents);
+    }
 }
 
-int viewportWidth(QAbstractScrollArea& view) {
-    return view.viewport()->width();
+// The width the sheet's PDF view asks its pages at, so the floor renders the same.
+int pdfPixelWidth() {
+    static const int width = [] {
+        ShownSheet shown;
+        SourcePreview* preview = shown.open(listWith(true));
+        waitForFirstPage(*preview);
+        const int pixels = preview->pagesView()->pixelWidth();
+        shown.close();
+        return pixels;
+    }();
+    return width;
 }
 
 void openSheet(benchmark::State& state, bool pdf) {
@@ -126,17 +150,13 @@ void openSheet(benchmark::State& state, bool pdf) {
     ShownSheet shown;
     for (auto _ : state) {
         SourcePreview* preview = shown.open(stored);
-        if (pdf) {
-            QPdfDocument* document = preview->document();
-            if (document == nullptr || document->status() != QPdfDocument::Status::Ready ||
-                document->pageCount() != pdfPages) {
-                state.SkipWithError("the PDF preview is not ready");
-                break;
-            }
-            QImage page = renderFirstPage(*document, viewportWidth(*preview->pdfView()));
-            benchmark::DoNotOptimize(page);
-        } else {
-            benchmark::DoNotOptimize(preview->imageLabel()->pixmap());
+        if (!waitForFirstPage(*preview)) {
+            state.SkipWithError("the PDF preview failed");
+            break;
+        }
+        if (pdf && preview->pagesView()->document()->pageSizes().size() != pdfPages) {
+            state.SkipWithError("the PDF preview is not the whole document");
+            break;
         }
         state.PauseTiming();
         shown.close();
@@ -144,63 +164,29 @@ void openSheet(benchmark::State& state, bool pdf) {
     }
 }
 
-// Read and load the PDF as the preview does; the bytes and the buffer outlive the document.
-struct LoadedPdf {
-    QByteArray bytes;
-    QBuffer buffer{&bytes};
-    QPdfDocument document;
-
-    explicit LoadedPdf(const QUrl& url)
-        : bytes(ImportService::readFile(url, SourcePreview::fileLimit)) {
-        buffer.open(QIODevice::ReadOnly);
-        document.load(&buffer);
-    }
-};
-
 void floorFor(benchmark::State& state, bool pdf) {
     StoredList& stored = listWith(pdf);
     const QUrl url = QUrl::fromLocalFile(stored.firstPath);
-    const int viewWidth = pdfViewSize().width();
+    const int pixelWidth = pdf ? pdfPixelWidth() : 0;
     for (auto _ : state) {
+        const QByteArray bytes = ImportService::readFile(url, SourcePreview::fileLimit);
         if (pdf) {
-            auto loaded = std::make_unique<LoadedPdf>(url);
-            QImage page = renderFirstPage(loaded->document, viewWidth);
-            benchmark::DoNotOptimize(page);
+            auto reader = std::make_unique<reader::PreviewReader>(previewReaders(), bytes);
+            const std::optional<QList<QSizeF>> sizes = reader->pageSizes();
+            const std::optional<QImage> page = reader->renderPage(0, pixelWidth);
+            if (!sizes || !page) {
+                state.SkipWithError("the reader did not render the page");
+                break;
+            }
             state.PauseTiming();
-            loaded.reset();
+            reader.reset();
             state.ResumeTiming();
         } else {
-            const QByteArray bytes = ImportService::readFile(url, SourcePreview::fileLimit);
             const QImage image = ImportService::loadImage(bytes);
             QPixmap shown = QPixmap::fromImage(image.scaledToWidth(
                 SourcePreview::shownImageWidth(image.width()), Qt::SmoothTransformation));
             benchmark::DoNotOptimize(shown);
         }
-    }
-}
-
-// The floor's steps with the view the preview must be: page after page, fitted to its width,
-// already at the sheet's size when the document is set, so it is laid out once.
-void pdfViewFloor(benchmark::State& state) {
-    const QUrl url = QUrl::fromLocalFile(listWith(true).firstPath);
-    // A shown window of its own, so each view is a child and makes no window of its own.
-    QWidget surface;
-    surface.resize(1120, 850);
-    surface.show();
-    for (auto _ : state) {
-        auto loaded = std::make_unique<LoadedPdf>(url);
-        auto view = std::make_unique<QPdfView>(&surface);
-        view->setPageMode(QPdfView::PageMode::MultiPage);
-        view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-        view->resize(pdfViewSize());
-        view->show();
-        view->setDocument(&loaded->document);
-        QImage page = renderFirstPage(loaded->document, viewportWidth(*view));
-        benchmark::DoNotOptimize(page);
-        state.PauseTiming();
-        view.reset();
-        loaded.reset();
-        state.ResumeTiming();
     }
 }
 
@@ -221,7 +207,6 @@ BENCHMARK(pdfSheet)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(pdfFloor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(jpegSheet)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(jpegFloor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(pdfViewFloor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 
@@ -229,8 +214,8 @@ int main(int argc, char** argv) {
     using korvane::bench::Ratio;
     return korvane::bench::runBenchmarks(
         argc, argv,
-        {Ratio{"pdfSheet", "pdfFloor", "PDF first"}, Ratio{"jpegSheet", "jpegFloor", "JPEG first"},
-         Ratio{"pdfSheet", "pdfViewFloor", "PDF first over the bare view", false}},
+        {Ratio{"pdfSheet", "pdfFloor", "PDF first over the reader's render"},
+         Ratio{"jpegSheet", "jpegFloor", "JPEG first"}},
         [] {
             pdfFirst.reset();
             jpegFirst.reset();

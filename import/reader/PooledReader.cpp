@@ -2,14 +2,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 
 #include <poll.h>
 
+#include "import/PdfPages.h"
 #include "import/SelectReading.h"
-#include "import/recognition/TextRecognizer.h"
-#include "platform/SystemError.h"
+#include "import/reader/ReaderFailures.h"
+#include "platform/MachineCapacity.h"
+#include "platform/UnicodeText.h"
 #include "records/AppFailure.h"
-#include "records/Localization.h"
 
 namespace korvane::reader {
 
@@ -18,32 +20,16 @@ namespace {
 // The parent never waits longer than this before it looks at deadlines and cancellation again.
 constexpr int sliceMilliseconds = 100;
 
-std::exception_ptr unreadableFile(const QString& fileName) {
-    return std::make_exception_ptr(AppFailure(localized(
-        "「{0}」を読み取れませんでした。ファイルが壊れているか、読み取りに時間がかかりすぎます。",
-        fileName)));
-}
+// A reader whose end of the socket closed has ended or is about to; the system needs no longer.
+constexpr int endMilliseconds = 1000;
 
-// The context a system error's description was made with: the text before ": " and the
-// system's own words.
-QString systemErrorContext(const QString& description, int errorNumber) {
-    const QString suffix = QStringLiteral(": ") + systemErrorDescription(errorNumber);
-    return description.endsWith(suffix) ? description.chopped(suffix.size()) : QString();
-}
-
-std::exception_ptr rebuilt(const Failure& failure) {
-    switch (failure.kind) {
-        case FailureKind::appFailure:
-            return std::make_exception_ptr(AppFailure(failure.text));
-        case FailureKind::systemError:
-            return std::make_exception_ptr(SystemError(
-                failure.errorNumber, systemErrorContext(failure.text, failure.errorNumber)));
-        case FailureKind::recognitionError:
-            return std::make_exception_ptr(RecognitionError(failure.text.toStdString()));
-        case FailureKind::taskCancelled:
-            return std::make_exception_ptr(TaskCancelled());
+// UTF-8 bytes of the records' texts.
+qsizetype textBytes(const QList<TextRecord>& records) {
+    qsizetype bytes = 0;
+    for (const TextRecord& record : records) {
+        bytes += utf8Length(record.text);
     }
-    return std::make_exception_ptr(TaskCancelled());
+    return bytes;
 }
 
 }  // namespace
@@ -55,7 +41,8 @@ PooledReader::PooledReader(const ImportService::ReaderSettings& settings, const 
       m_languageCode(std::move(languageCode)),
       m_isCancelled(std::move(isCancelled)),
       m_readers(settings.readers > 0 ? settings.readers
-                                     : ImportService::readerCountForThisMachine()) {}
+                                     : ImportService::readerCountForThisMachine()),
+      m_memoryKillCounter(memoryKillCounterUnder(settings.controlGroupRoot)) {}
 
 PooledReader::~PooledReader() {
     stopAll();
@@ -145,12 +132,42 @@ void PooledReader::dropWorkersAfterFailure() {
     });
 }
 
-void PooledReader::workerFailed(size_t index) {
-    const std::optional<Key> job = m_workers[index].job;
+void PooledReader::workerFailed(size_t index, bool endedByItself) {
+    Worker& worker = m_workers[index];
+    const std::optional<Key> job = worker.job;
+    const bool outOfMemory = job && endedByItself && killedForMemory(worker);
     m_workers.erase(m_workers.begin() + static_cast<std::ptrdiff_t>(index));
     if (job) {
-        record(*job, unreadableFile(m_files.at(job->position).fileName));
+        const QString& fileName = m_files.at(job->position).fileName;
+        record(*job,
+               std::make_exception_ptr(AppFailure(outOfMemory ? outOfMemoryMessage(fileName)
+                                                              : unreadableFileMessage(fileName))));
     }
+}
+
+// The system's out-of-memory killer sends SIGKILL and counts the process in its control group;
+// the parent's own kills never come here.
+bool PooledReader::killedForMemory(Worker& worker) {
+    if (!worker.memoryKillsAtStart || worker.process->endingSignal(endMilliseconds) != SIGKILL) {
+        return false;
+    }
+    const std::optional<qint64> kills = memoryKills(m_memoryKillCounter);
+    return kills && *kills > *worker.memoryKillsAtStart;
+}
+
+Job PooledReader::jobFor(const Key& key) const {
+    const File& file = m_files.at(key.position);
+    Job job;
+    job.kind = !file.pdf      ? JobKind::readImage
+               : key.page < 0 ? JobKind::openPdf
+                              : JobKind::readPages;
+    job.fileId = file.id;
+    job.item = static_cast<std::int32_t>(key.position);
+    job.firstPage = std::max(key.page, 0);
+    job.pageCount = job.kind == JobKind::openPdf ? 0 : 1;
+    job.rule = m_rule;
+    job.languageCode = m_languageCode;
+    return job;
 }
 
 void PooledReader::dispatch() {
@@ -168,26 +185,37 @@ void PooledReader::dispatch() {
         }
         const Key key = *m_queued.begin();
         m_queued.erase(m_queued.begin());
-        const File& file = m_files.at(key.position);
-        Job job;
-        job.kind = !file.pdf      ? JobKind::readImage
-                   : key.page < 0 ? JobKind::openPdf
-                                  : JobKind::readPages;
-        job.fileId = file.id;
-        job.item = static_cast<std::int32_t>(key.position);
-        job.firstPage = std::max(key.page, 0);
-        job.pageCount = job.kind == JobKind::openPdf ? 0 : 1;
-        job.rule = m_rule;
-        job.languageCode = m_languageCode;
         idle->job = key;
         idle->pageArrived = false;
         idle->wall.start();
         idle->processorAtStart = idle->process->processorSeconds();
-        if (!idle->process->send(job, file.memory->descriptor())) {
-            workerFailed(static_cast<size_t>(idle - m_workers.begin()));
+        idle->memoryKillsAtStart =
+            m_memoryKillCounter.isEmpty() ? std::nullopt : memoryKills(m_memoryKillCounter);
+        if (!idle->process->send(jobFor(key), m_files.at(key.position).memory->descriptor())) {
+            workerFailed(static_cast<size_t>(idle - m_workers.begin()), true);
             dropWorkersAfterFailure();
         }
     }
+}
+
+// A page's answer as a real reader gives it: every record on the job's page, and at most the
+// one notice of a PDF page, which is worded here. Within the import's bounds, counted as it
+// comes, so that a reader cannot grow this process by answering more.
+PageRead PooledReader::believedPage(const Key& key, const File& file, const PageRead& page) {
+    const qint64 pageNumber = qint64{key.page} + 1;
+    const bool onItsPage = std::all_of(page.records.begin(), page.records.end(),
+                                       [&](const TextRecord& r) { return r.page == pageNumber; });
+    m_answeredRecords += page.records.size();
+    m_answeredText += textBytes(page.records);
+    if (!onItsPage || (!file.pdf && !page.notices.isEmpty()) ||
+        m_answeredRecords > largestImportRecords || m_answeredText > largestImportText) {
+        throw std::invalid_argument("garbled answer");
+    }
+    PageRead believed{page.pageIndex, page.records, {}};
+    if (!page.notices.isEmpty()) {
+        believed.notices.append(ImportService::pageNotice(pageNumber));
+    }
+    return believed;
 }
 
 void PooledReader::handle(Worker& worker, const QByteArray& payload) {
@@ -215,7 +243,7 @@ void PooledReader::handle(Worker& worker, const QByteArray& payload) {
             throw std::invalid_argument("garbled answer");
         }
         worker.pageArrived = true;
-        file.pages[key.page] = *page;
+        file.pages[key.page] = believedPage(key, file, *page);
         return;
     }
     if (std::holds_alternative<Finished>(*answer)) {
@@ -226,7 +254,7 @@ void PooledReader::handle(Worker& worker, const QByteArray& payload) {
         return;
     }
     worker.job.reset();
-    record(key, rebuilt(std::get<Failure>(*answer)));
+    record(key, thrownFor(std::get<Failure>(*answer), jobFor(key), file.fileName));
 }
 
 // Reads what the worker sent; false when it is gone, garbled or past a deadline.
@@ -264,20 +292,21 @@ void PooledReader::pump(int timeoutMilliseconds) {
     // From the back, so that removing a worker leaves the indices before it valid.
     for (size_t index = m_workers.size(); index-- > 0;) {
         Worker& worker = m_workers[index];
-        bool alive = true;
+        bool ended = false;
+        bool garbled = false;
         if (sockets[index].revents != 0) {
-            alive = worker.process->answers().readFrom(worker.process->socket());
+            ended = !worker.process->answers().readFrom(worker.process->socket());
             try {
                 while (std::optional<QByteArray> payload = worker.process->answers().takeFrame()) {
                     handle(worker, *payload);
                 }
             } catch (const std::invalid_argument&) {
-                alive = false;
+                garbled = true;
             }
-            alive = alive && !worker.process->answers().garbled();
+            garbled = garbled || worker.process->answers().garbled();
         }
-        if (!alive || !keepsWorking(worker)) {
-            workerFailed(index);
+        if (ended || garbled || !keepsWorking(worker)) {
+            workerFailed(index, ended && !garbled);
         }
     }
     dropWorkersAfterFailure();

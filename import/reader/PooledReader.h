@@ -54,15 +54,20 @@ private:
         bool pageArrived = false;
         QElapsedTimer wall;
         double processorAtStart = 0;
+        std::optional<qint64> memoryKillsAtStart;
     };
 
     void start(qsizetype position, const QByteArray& bytes, const QString& fileName, bool pdf);
     // One slice of waiting of at most `timeoutMilliseconds`.
     void pump(int timeoutMilliseconds);
     void dispatch();
+    Job jobFor(const Key& key) const;
     void handle(Worker& worker, const QByteArray& payload);
+    PageRead believedPage(const Key& key, const File& file, const PageRead& page);
     bool keepsWorking(const Worker& worker);
-    void workerFailed(size_t index);
+    // `endedByItself`: the reader's end of the socket closed, rather than the parent ending it.
+    void workerFailed(size_t index, bool endedByItself);
+    bool killedForMemory(Worker& worker);
     void record(const Key& key, std::exception_ptr failure);
     void dropWorkersAfterFailure();
     void throwIfSettled();
@@ -80,6 +85,10 @@ private:
     std::vector<Worker> m_workers;
     std::optional<std::pair<Key, std::exception_ptr>> m_failure;
     std::uint64_t m_nextFileId = 1;
+    QString m_memoryKillCounter;
+    // What the readers answered so far, against the import's bounds.
+    qsizetype m_answeredRecords = 0;
+    qsizetype m_answeredText = 0;
 };
 
 }  // namespace korvane::reader

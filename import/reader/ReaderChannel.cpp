@@ -122,8 +122,16 @@ bool FrameBuffer::readFrom(int socket) {
         std::vector<int> descriptors;
         const ssize_t received =
             receiveSome(socket, chunk, sizeof chunk, descriptors, MSG_DONTWAIT);
-        // Nothing is expected to come this way with the answers.
-        closeAll(descriptors);
+        for (const int descriptor : descriptors) {
+            if (m_descriptors.size() < m_keptDescriptors) {
+                m_descriptors.push_back(descriptor);
+            } else {
+                // A reader that sends none is let be, as before; one that sends more
+                // descriptors than its answers carry is not to be believed.
+                ::close(descriptor);
+                m_garbled = m_garbled || m_keptDescriptors > 0;
+            }
+        }
         if (received < 0) {
             return errno == EAGAIN || errno == EWOULDBLOCK;
         }
@@ -136,6 +144,27 @@ bool FrameBuffer::readFrom(int socket) {
             return true;
         }
     }
+}
+
+FrameBuffer::~FrameBuffer() {
+    clear();
+}
+
+void FrameBuffer::clear() {
+    m_bytes.clear();
+    for (const int descriptor : m_descriptors) {
+        ::close(descriptor);
+    }
+    m_descriptors.clear();
+}
+
+int FrameBuffer::takeDescriptor() {
+    if (m_descriptors.empty()) {
+        return -1;
+    }
+    const int descriptor = m_descriptors.front();
+    m_descriptors.pop_front();
+    return descriptor;
 }
 
 std::optional<QByteArray> FrameBuffer::takeFrame() {

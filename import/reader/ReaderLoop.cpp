@@ -12,10 +12,11 @@
 
 #include "import/PdfFile.h"
 #include "import/SelectReading.h"
+#include "import/reader/PreviewJobs.h"
 #include "import/reader/ReaderChannel.h"
+#include "import/reader/ReaderFailures.h"
 #include "import/reader/SealedFile.h"
 #include "platform/Preferences.h"
-#include "platform/SystemError.h"
 #include "records/AppFailure.h"
 #include "records/Localization.h"
 
@@ -64,33 +65,46 @@ void useLanguage(const QString& code) {
     setStandardPreferences(preferences);
 }
 
-Failure failureOf(std::exception_ptr thrown) {
+// What is sent for a job that threw: its kind, never its text.
+Failure failureFor(std::exception_ptr thrown, const Job& job) {
     try {
         std::rethrow_exception(thrown);
     } catch (const AppFailure& failure) {
-        return {FailureKind::appFailure, failure.message(), 0};
-    } catch (const SystemError& error) {
-        return {FailureKind::systemError, error.description(), error.errorNumber()};
+        return failureOf(failure, job);
     } catch (const RecognitionError& error) {
-        return {FailureKind::recognitionError, QString::fromUtf8(error.what()), 0};
-    } catch (const TaskCancelled&) {
-        return {FailureKind::taskCancelled, {}, 0};
+        return failureOf(error);
     } catch (const std::bad_alloc&) {
         std::_Exit(outOfMemory);
+    } catch (const std::exception&) {
+        return {FailureKind::unreadable, 0};
     } catch (...) {
         std::_Exit(unexpectedFailure);
     }
 }
 
-void send(int output, const Answer& answer) {
-    if (!sendFrame(output, encodeAnswer(answer))) {
+void send(int output, const Answer& answer, int descriptor = -1) {
+    if (!sendFrame(output, encodeAnswer(answer), descriptor)) {
         // The parent is gone; nobody waits for the rest.
         std::_Exit(0);
     }
 }
 
-void runJob(const Job& job, CurrentFile& file, PageRecognition& recognition, int output) {
+bool isPreviewJob(JobKind kind) {
+    return kind == JobKind::previewPdf || kind == JobKind::renderPage;
+}
+
+// `recognition` null: a preview reader, which is never given a job that recognises.
+void runJob(const Job& job, CurrentFile& file, PageRecognition* recognition, int output) {
     switch (job.kind) {
+        case JobKind::previewPdf:
+            send(output, previewPageSizes(file.openPdf()));
+            return;
+        case JobKind::renderPage: {
+            const RenderedPage page =
+                renderPreviewPage(file.openPdf(), job.firstPage, job.pixelWidth);
+            send(output, page.image, page.pixels->descriptor());
+            return;
+        }
         case JobKind::openPdf: {
             const PdfFile& pdf = file.openPdf();
             ImportService::checkPdfCanBeRead(pdf);
@@ -102,7 +116,7 @@ void runJob(const Job& job, CurrentFile& file, PageRecognition& recognition, int
             ImportService::checkPdfCanBeRead(pdf);
             for (int index = job.firstPage; index < job.firstPage + job.pageCount; ++index) {
                 const PdfPageReading reading = ImportService::readPdfPageAt(
-                    pdf, index, job.rule, recognition.recognizerFor(job, index), {});
+                    pdf, index, job.rule, recognition->recognizerFor(job, index), {});
                 send(output, PageRead{index, reading.records, reading.notices});
             }
             send(output, Finished{});
@@ -110,7 +124,7 @@ void runJob(const Job& job, CurrentFile& file, PageRecognition& recognition, int
         }
         case JobKind::readImage: {
             const QList<TextRecord> records = ImportService::readListImage(
-                file.mapping->bytes(), job.rule, recognition.recognizerFor(job, 0), {});
+                file.mapping->bytes(), job.rule, recognition->recognizerFor(job, 0), {});
             send(output, PageRead{0, records, {}});
             send(output, Finished{});
             return;
@@ -120,13 +134,14 @@ void runJob(const Job& job, CurrentFile& file, PageRecognition& recognition, int
 
 }  // namespace
 
-std::optional<qint64> parentFromArguments(int argc, char** argv) {
-    if (argc != 3 || std::strcmp(argv[1], "--parent") != 0) {
+std::optional<ReaderArguments> readerArguments(int argc, char** argv) {
+    const bool preview = argc == 4 && std::strcmp(argv[3], "--preview") == 0;
+    if ((argc != 3 && !preview) || std::strcmp(argv[1], "--parent") != 0) {
         return std::nullopt;
     }
     bool number = false;
     const qint64 parent = QByteArray(argv[2]).toLongLong(&number);
-    return number ? std::optional<qint64>(parent) : std::nullopt;
+    return number ? std::optional<ReaderArguments>({parent, preview}) : std::nullopt;
 }
 
 bool prepareReaderProcess(qint64 expectedParent) {
@@ -150,7 +165,9 @@ bool prepareReaderProcess(qint64 expectedParent) {
     return setLimit(RLIMIT_NOFILE, descriptorLimit);
 }
 
-int runReaderLoop(int input, int output, PageRecognition& recognition) {
+namespace {
+
+int runLoop(int input, int output, PageRecognition* recognition) {
     CurrentFile file;
     for (;;) {
         std::optional<ReceivedFrame> frame = receiveFrame(input, largestJob);
@@ -158,7 +175,8 @@ int runReaderLoop(int input, int output, PageRecognition& recognition) {
             return 0;
         }
         const std::optional<Job> job = decodeJob(frame->payload);
-        if (!job || frame->descriptors.size() != 1) {
+        if (!job || frame->descriptors.size() != 1 ||
+            isPreviewJob(job->kind) != (recognition == nullptr)) {
             return garbledJob;
         }
         if (job->fileId != file.id || !file.mapping) {
@@ -175,9 +193,19 @@ int runReaderLoop(int input, int output, PageRecognition& recognition) {
         try {
             runJob(*job, file, recognition, output);
         } catch (...) {
-            send(output, failureOf(std::current_exception()));
+            send(output, failureFor(std::current_exception(), *job));
         }
     }
+}
+
+}  // namespace
+
+int runReaderLoop(int input, int output, PageRecognition& recognition) {
+    return runLoop(input, output, &recognition);
+}
+
+int runPreviewReaderLoop(int input, int output) {
+    return runLoop(input, output, nullptr);
 }
 
 }  // namespace korvane::reader

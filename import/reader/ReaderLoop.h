@@ -21,8 +21,13 @@ public:
     TextRecognizer& recognizerFor(const Job&, int) override { return threadTextRecognizer(); }
 };
 
-// The parent's process id from a reader's command line, "--parent <pid>"; none for any other.
-std::optional<qint64> parentFromArguments(int argc, char** argv);
+// What a reader's command line, "--parent <pid>" and optionally "--preview", asks for; none for
+// any other.
+struct ReaderArguments {
+    qint64 parent = 0;
+    bool preview = false;
+};
+std::optional<ReaderArguments> readerArguments(int argc, char** argv);
 
 // Process-wide setting and limits of a reader, made before it reads a job. Returns false when
 // the process must not go on (started without the single-thread environment, or its parent is
@@ -33,5 +38,9 @@ bool prepareReaderProcess(qint64 expectedParent);
 // the process. A failure of a job is answered; only an exhausted memory limit or a garbled job
 // ends the process, which its parent takes as a file it cannot read.
 int runReaderLoop(int input, int output, PageRecognition& recognition);
+
+// The same for a preview reader: it measures and renders PDF pages, answering each page's pixels
+// in a sealed memory file, and refuses every job that would recognise text.
+int runPreviewReaderLoop(int input, int output);
 
 }  // namespace korvane::reader

@@ -40,7 +40,8 @@ QProcessEnvironment readerEnvironment() {
 
 }  // namespace
 
-ReaderProcess::ReaderProcess(const QString& program) {
+ReaderProcess::ReaderProcess(const QString& program, Role role)
+    : m_answers(largestAnswer, role == Role::preview ? 1 : 0) {
     const QString name = QFileInfo(program).fileName();
     if (::access(QFile::encodeName(program).constData(), X_OK) != 0) {
         throw SystemError(errno, name);
@@ -54,8 +55,12 @@ ReaderProcess::ReaderProcess(const QString& program) {
 
     m_process = std::make_unique<QProcess>();
     m_process->setProgram(program);
-    m_process->setArguments(
-        {QStringLiteral("--parent"), QString::number(static_cast<qint64>(::getpid()))});
+    QStringList arguments{QStringLiteral("--parent"),
+                          QString::number(static_cast<qint64>(::getpid()))};
+    if (role == Role::preview) {
+        arguments.append(QStringLiteral("--preview"));
+    }
+    m_process->setArguments(arguments);
     m_process->setProcessEnvironment(readerEnvironment());
     m_process->setStandardInputFile(QProcess::nullDevice());
     m_process->setStandardOutputFile(QProcess::nullDevice());
@@ -92,6 +97,17 @@ bool ReaderProcess::send(const Job& job, int fileDescriptor) {
 
 qint64 ReaderProcess::processId() const {
     return m_process->processId();
+}
+
+std::optional<int> ReaderProcess::endingSignal(int milliseconds) {
+    if (m_process->state() != QProcess::NotRunning && !m_process->waitForFinished(milliseconds)) {
+        return std::nullopt;
+    }
+    // For a crash, Qt 6 on Unix gives the terminating signal as the exit code.
+    if (m_process->exitStatus() != QProcess::CrashExit) {
+        return std::nullopt;
+    }
+    return m_process->exitCode();
 }
 
 double ReaderProcess::processorSeconds() const {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace korvane::reader {
 
@@ -13,6 +14,8 @@ enum class MessageType : std::uint8_t {
     pageRead = 3,
     finished = 4,
     failure = 5,
+    pageSizes = 6,
+    pageImage = 7,
 };
 
 class Writer {
@@ -37,6 +40,11 @@ public:
         std::uint32_t bits = 0;
         std::memcpy(&bits, &value, sizeof bits);
         u32(bits);
+    }
+    void f64(double value) {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        u64(bits);
     }
     void text(const QString& value) {
         const QByteArray utf8 = value.toUtf8();
@@ -91,6 +99,12 @@ public:
         std::memcpy(&value, &bits, sizeof value);
         return value;
     }
+    double f64() {
+        const std::uint64_t bits = u64();
+        double value = 0;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
+    }
     QString text() {
         const std::uint32_t length = u32();
         if (!m_ok || length > static_cast<std::uint64_t>(left())) {
@@ -99,6 +113,7 @@ public:
         }
         const QByteArray utf8 = m_bytes.mid(m_position, length);
         m_position += length;
+        m_textBytes += length;
         QString value = QString::fromUtf8(utf8);
         // Both sides write valid UTF-8; anything else is garbage, not a text to repair.
         if (value.toUtf8() != utf8) {
@@ -106,28 +121,34 @@ public:
         }
         return value;
     }
-    // A count of elements of at least `smallest` bytes each, bounded by what is left.
-    std::uint32_t count(qsizetype smallest) {
+    // A count of elements of at least `smallest` bytes each, bounded by what is left and by
+    // `largest`.
+    std::uint32_t count(qsizetype smallest,
+                        std::uint32_t largest = std::numeric_limits<std::uint32_t>::max()) {
         const std::uint32_t value = u32();
-        if (!m_ok || static_cast<std::uint64_t>(value) * static_cast<std::uint64_t>(smallest) >
-                         static_cast<std::uint64_t>(left())) {
+        if (!m_ok || value > largest ||
+            static_cast<std::uint64_t>(value) * static_cast<std::uint64_t>(smallest) >
+                static_cast<std::uint64_t>(left())) {
             m_ok = false;
             return 0;
         }
         return value;
     }
+    // The UTF-8 bytes of every text read so far.
+    qsizetype textBytes() const { return m_textBytes; }
     void fail() { m_ok = false; }
 
 private:
     const QByteArray& m_bytes;
     qsizetype m_position = 0;
+    qsizetype m_textBytes = 0;
     bool m_ok = true;
 };
 
 std::optional<MessageType> header(Reader& reader) {
     const std::uint8_t version = reader.u8();
     const std::uint8_t type = reader.u8();
-    if (!reader.ok() || version != protocolVersion || type < 1 || type > 5) {
+    if (!reader.ok() || version != protocolVersion || type < 1 || type > 7) {
         return std::nullopt;
     }
     return static_cast<MessageType>(type);
@@ -177,6 +198,7 @@ QByteArray encodeJob(const Job& job) {
     writer.text(job.rule.templates);
     writer.u8(job.rule.caseSensitive ? 1 : 0);
     writer.text(job.languageCode);
+    writer.i32(job.pixelWidth);
     return writer.bytes();
 }
 
@@ -195,8 +217,9 @@ std::optional<Job> decodeJob(const QByteArray& payload) {
     job.rule.templates = reader.text();
     job.rule.caseSensitive = reader.boolean();
     job.languageCode = reader.text();
-    if (!reader.atEnd() || kind < 1 || kind > 3 || !profile || job.firstPage < 0 ||
-        job.pageCount < 0 || job.item < 0) {
+    job.pixelWidth = reader.i32();
+    if (!reader.atEnd() || kind < 1 || kind > 5 || !profile || job.firstPage < 0 ||
+        job.pageCount < 0 || job.item < 0 || job.pixelWidth < 0) {
         return std::nullopt;
     }
     job.kind = static_cast<JobKind>(kind);
@@ -226,11 +249,27 @@ QByteArray encodeAnswer(const Answer& answer) {
     if (std::holds_alternative<Finished>(answer)) {
         return Writer(MessageType::finished).bytes();
     }
+    if (const auto* sizes = std::get_if<PageSizes>(&answer)) {
+        Writer writer(MessageType::pageSizes);
+        writer.u32(static_cast<std::uint32_t>(sizes->sizes.size()));
+        for (const QSizeF& size : sizes->sizes) {
+            writer.f64(size.width());
+            writer.f64(size.height());
+        }
+        return writer.bytes();
+    }
+    if (const auto* image = std::get_if<PageImage>(&answer)) {
+        Writer writer(MessageType::pageImage);
+        writer.i32(image->pageIndex);
+        writer.i32(image->width);
+        writer.i32(image->height);
+        writer.i32(image->stride);
+        return writer.bytes();
+    }
     const Failure& failure = std::get<Failure>(answer);
     Writer writer(MessageType::failure);
     writer.u8(static_cast<std::uint8_t>(failure.kind));
-    writer.text(failure.text);
-    writer.i32(failure.errorNumber);
+    writer.i32(failure.number);
     return writer.bytes();
 }
 
@@ -254,15 +293,16 @@ std::optional<Answer> decodeAnswer(const QByteArray& payload) {
         case MessageType::pageRead: {
             PageRead page;
             page.pageIndex = reader.i32();
-            const std::uint32_t records = reader.count(smallestRecord);
-            for (std::uint32_t i = 0; i < records && reader.ok(); ++i) {
+            const std::uint32_t records = reader.count(smallestRecord, largestPageRecords);
+            for (std::uint32_t i = 0;
+                 i < records && reader.ok() && reader.textBytes() <= largestPageText; ++i) {
                 page.records.append(readRecord(reader));
             }
-            const std::uint32_t notices = reader.count(smallestText);
+            const std::uint32_t notices = reader.count(smallestText, largestPageNotices);
             for (std::uint32_t i = 0; i < notices && reader.ok(); ++i) {
                 page.notices.append(reader.text());
             }
-            if (page.pageIndex < 0) {
+            if (page.pageIndex < 0 || reader.textBytes() > largestPageText) {
                 reader.fail();
             }
             answer = std::move(page);
@@ -272,15 +312,38 @@ std::optional<Answer> decodeAnswer(const QByteArray& payload) {
             answer = Finished{};
             break;
         case MessageType::failure: {
+            // Any kind is well formed; one the parent does not know is its to word.
             Failure failure;
-            const std::uint8_t kind = reader.u8();
-            failure.text = reader.text();
-            failure.errorNumber = reader.i32();
-            if (kind < 1 || kind > 4) {
+            failure.kind = static_cast<FailureKind>(reader.u8());
+            failure.number = reader.i32();
+            answer = failure;
+            break;
+        }
+        case MessageType::pageSizes: {
+            PageSizes sizes;
+            const std::uint32_t count = reader.count(16);
+            for (std::uint32_t i = 0; i < count && reader.ok(); ++i) {
+                const double width = reader.f64();
+                const double height = reader.f64();
+                if (!(width > 0) || !(height > 0) || !std::isfinite(width) ||
+                    !std::isfinite(height)) {
+                    reader.fail();
+                }
+                sizes.sizes.append(QSizeF(width, height));
+            }
+            answer = std::move(sizes);
+            break;
+        }
+        case MessageType::pageImage: {
+            PageImage image;
+            image.pageIndex = reader.i32();
+            image.width = reader.i32();
+            image.height = reader.i32();
+            image.stride = reader.i32();
+            if (image.pageIndex < 0 || image.width < 1 || image.height < 1 || image.stride < 1) {
                 reader.fail();
             }
-            failure.kind = static_cast<FailureKind>(kind);
-            answer = failure;
+            answer = image;
             break;
         }
         case MessageType::job:

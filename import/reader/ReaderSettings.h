@@ -21,6 +21,9 @@ struct ReaderSettings {
     // Each page or image: whichever comes first, the reader's processor time or wall time.
     std::chrono::milliseconds pageProcessorDeadline{std::chrono::seconds(120)};
     std::chrono::milliseconds pageWallDeadline{std::chrono::seconds(300)};
+    // The tree the control group files are read from, laid out as the root file system; empty
+    // for the system's own.
+    QString controlGroupRoot;
 };
 
 // One reader per physical core among the processors this process may run on, and no more than

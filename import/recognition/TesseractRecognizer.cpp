@@ -93,7 +93,7 @@ TesseractRecognizer::TesseractRecognizer() : m_api(std::make_unique<tesseract::T
     std::vector<std::string> values = {"0", "0", "0", "0", "0", "0", "/dev/null"};
     if (m_api->Init(nullptr, "eng", tesseract::OEM_LSTM_ONLY, nullptr, 0, &names, &values, false) !=
         0) {
-        throw RecognitionError("The text recognition engine or its English data cannot be loaded.");
+        throw RecognitionError(RecognitionFailure::engineUnavailable);
     }
     m_api->SetVariable("debug_file", "/dev/null");
     m_api->SetVariable("user_defined_dpi", "300");
@@ -111,7 +111,7 @@ std::vector<TesseractRecognizer::Line> TesseractRecognizer::readSparse(const QIm
                     static_cast<int>(grey.bytesPerLine()));
     if (m_api->Recognize(nullptr) != 0) {
         m_api->Clear();
-        throw RecognitionError("The text recognition engine could not read the image.");
+        throw RecognitionError(RecognitionFailure::imageUnreadable);
     }
     std::vector<Line> lines;
     std::unique_ptr<tesseract::ResultIterator> it(m_api->GetIterator());
@@ -241,7 +241,7 @@ std::vector<TextObservation> TesseractRecognizer::recognize(const QImage& image,
                                                             RecognitionKind kind,
                                                             const ReadingJudge& judge) {
     if (image.isNull() || image.width() < 1 || image.height() < 1) {
-        throw RecognitionError("The text recognition engine was given an empty image.");
+        throw RecognitionError(RecognitionFailure::imageEmpty);
     }
     const QImage original = greyOnWhite(image);
     // A photographed or scanned list is often turned a little; the engine and the underscore

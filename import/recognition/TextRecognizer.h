@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -26,10 +27,36 @@ struct TextObservation {
     bool operator==(const TextObservation&) const = default;
 };
 
+// Why the engine could not run at all.
+enum class RecognitionFailure : std::uint8_t {
+    engineUnavailable = 1,  // not installed, or no English data
+    imageUnreadable = 2,
+    imageEmpty = 3,
+};
+
+// The engine's own words for a failure; a reader process reports only the failure, so the
+// import's process words it.
+inline const char* recognitionFailureText(RecognitionFailure failure) {
+    switch (failure) {
+        case RecognitionFailure::engineUnavailable:
+            return "The text recognition engine or its English data cannot be loaded.";
+        case RecognitionFailure::imageUnreadable:
+            return "The text recognition engine could not read the image.";
+        case RecognitionFailure::imageEmpty:
+            return "The text recognition engine was given an empty image.";
+    }
+    return "The text recognition engine could not run.";
+}
+
 // The engine could not run at all (not installed, no language data, refused the image).
 class RecognitionError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit RecognitionError(RecognitionFailure failure)
+        : std::runtime_error(recognitionFailureText(failure)), m_failure(failure) {}
+    RecognitionFailure failure() const { return m_failure; }
+
+private:
+    RecognitionFailure m_failure;
 };
 
 // What the caller knows about the lines it hopes for. The engine may read a line again in other

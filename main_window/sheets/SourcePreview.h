@@ -1,11 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
-#include <QBuffer>
+#include <QImage>
 #include <QLabel>
-#include <QPdfDocument>
-#include <QPdfView>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QUrl>
@@ -14,29 +13,40 @@
 namespace korvane {
 
 class LanguageStore;
+class PreviewPagesView;
 
-// The stored copy of an imported file, read once when the preview is made: a PDF in a scrolling
-// PDF view, an image at a readable width, or the text of a UTF-8 file. Every read is bounded and
-// refuses links, as the import's own reads do; nothing is ever written.
+namespace reader {
+class PreviewDocument;
+class PreviewService;
+}  // namespace reader
+
+// The stored copy of an imported file, read when the preview is made: a PDF's pages as a
+// preview reader renders them, an image at a readable width, or the text of a UTF-8 file. The
+// window's process decodes none of a PDF's bytes, and of an image only the raster formats the
+// import reads, off the window's thread. Every read is bounded and refuses links, as the
+// import's own reads do; nothing is ever written.
 class SourcePreview : public QWidget {
     Q_OBJECT
 
 public:
-    enum class Kind { pdf, image, text, unavailable };
+    // `loading` until a file that is not a PDF has been read and decoded.
+    enum class Kind { pdf, image, text, unavailable, loading };
 
     static constexpr qint64 fileLimit = 150'000'000;
     static constexpr qint64 textLimit = 8'000'000;
     static constexpr int narrowestImage = 650;
     static constexpr int widestImage = 1'900;
 
-    SourcePreview(const QUrl& url, LanguageStore& language, QWidget* parent = nullptr);
+    // Without `previews` a PDF shows the empty view.
+    SourcePreview(const QUrl& url, LanguageStore& language, reader::PreviewService* previews,
+                  QWidget* parent = nullptr);
     ~SourcePreview() override;
 
     QUrl url() const { return m_url; }
     Kind kind() const { return m_kind; }
     // What each kind shows; null for the other kinds.
-    QPdfDocument* document() const { return m_document.get(); }
-    QPdfView* pdfView() const { return m_pdfView; }
+    std::shared_ptr<reader::PreviewDocument> pdfDocument() const;
+    PreviewPagesView* pagesView() const { return m_pagesView; }
     QLabel* imageLabel() const { return m_imageLabel; }
     QPlainTextEdit* textView() const { return m_textView; }
 
@@ -45,18 +55,25 @@ public:
     // The width at which an image of that width is shown.
     static int shownImageWidth(int imageWidth);
 
+    // What a file that is not a PDF previews as: the image scaled to its shown width, else the
+    // file's UTF-8 text, else neither. Reads and decodes; runs on any thread.
+    struct Loaded {
+        std::optional<QImage> image;
+        std::optional<QString> text;
+    };
+    static Loaded load(const QUrl& url);
+
+signals:
+    // The image or text has been shown in place of the loading state.
+    void loaded();
+
 private:
-    void showPdf();
-    bool showImage();
-    void showText();
+    void showPdf(reader::PreviewService* previews);
+    void showLoaded(const Loaded& content, LanguageStore& language);
 
     QUrl m_url;
-    Kind m_kind = Kind::unavailable;
-    // The document reads from the buffer, which reads the bytes, for as long as the view shows it.
-    QByteArray m_bytes;
-    std::unique_ptr<QBuffer> m_buffer;
-    std::unique_ptr<QPdfDocument> m_document;
-    QPdfView* m_pdfView = nullptr;
+    Kind m_kind = Kind::loading;
+    PreviewPagesView* m_pagesView = nullptr;
     QScrollArea* m_imageScroll = nullptr;
     QLabel* m_imageLabel = nullptr;
     QPlainTextEdit* m_textView = nullptr;

@@ -213,7 +213,12 @@ void SourcesView::rebuildContent(const SelectionSource& source) {
     const std::optional<QString> location =
         source.storedFile ? m_store.attachmentURL(*source.storedFile) : std::nullopt;
     if (location) {
-        m_content = new SourcePreview(QUrl::fromLocalFile(*location), m_language, m_contentHolder);
+        auto* preview = new SourcePreview(QUrl::fromLocalFile(*location), m_language,
+                                          m_services.previews.get(), m_contentHolder);
+        if (std::shared_ptr<reader::PreviewDocument> pdf = preview->pdfDocument()) {
+            m_lastPdf = std::move(pdf);
+        }
+        m_content = preview;
     } else {
         m_content = readOnlyTextView(readTextOf(source), m_contentHolder);
         m_content->setObjectName(QStringLiteral("sourceReadText"));

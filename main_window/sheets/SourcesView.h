@@ -19,6 +19,10 @@ namespace korvane {
 class EmptyState;
 class SourcePreview;
 
+namespace reader {
+class PreviewDocument;
+}
+
 // What was imported into the open list: one row per source with the names it gave, and for the
 // chosen source its notices and either a preview of its stored file or the text read from it.
 // A source can be taken out of the list with every name it gave.
@@ -65,6 +69,8 @@ private:
     QVBoxLayout* m_noticeLayout;
     QWidget* m_contentHolder;
     QWidget* m_content = nullptr;
+    // The last PDF shown, kept while the sheet is open, so showing it again reads nothing.
+    std::shared_ptr<reader::PreviewDocument> m_lastPdf;
     QLabel* m_compareCaption;
     QPushButton* m_removeButton;
 };

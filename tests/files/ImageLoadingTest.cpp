@@ -183,6 +183,13 @@ TEST_F(ImageLoading, RefusesWhatIsNoImageOrCannotBeDecoded) {
               unreadable);
     EXPECT_EQ(failureOf([] { ImportService::loadImage(makePng(40, 20, PngPixels::corrupt)); }),
               undecodable);
+    // Formats an image plugin knows that no list image comes in: a drawing and a raw bitmap.
+    const QByteArray drawing =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"80\" height=\"60\">"
+        "<rect width=\"80\" height=\"60\"/></svg>";
+    EXPECT_EQ(failureOf([&] { ImportService::loadImage(drawing); }), unreadable);
+    EXPECT_EQ(failureOf([] { ImportService::loadImage(encode(twoColours(8, 8), "ppm", 95)); }),
+              unreadable);
 }
 
 TEST_F(ImageLoading, AppliesTheOrientationOfTheFile) {

@@ -2,15 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <unistd.h>
-#include <QBuffer>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QImageWriter>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QPainter>
 
 #include "import/reader/ReaderImport.h"
 #include "import/recognition/TextRecognizer.h"
@@ -20,6 +14,7 @@
 #include "tests/import/ComparableImport.h"
 #include "tests/import/HostileFiles.h"
 #include "tests/import/ImportTestFiles.h"
+#include "tests/import/ReaderTestSupport.h"
 #include "tests/support/TestFolders.h"
 #include "tests/support/documents/ImageFiles.h"
 #include "tests/support/documents/Jpegs.h"
@@ -30,36 +25,11 @@ namespace korvane {
 namespace {
 
 using std::chrono::milliseconds;
-
-ImportService::ReaderSettings settings(const QString& reader) {
-    ImportService::ReaderSettings result;
-    result.readerPath = reader;
-    // Tests run side by side on CI.
-    result.readers = 2;
-    result.openDeadline = milliseconds(3000);
-    result.pageProcessorDeadline = milliseconds(3000);
-    result.pageWallDeadline = milliseconds(3000);
-    return result;
-}
-
-// The processes this test process started that are still there.
-QList<qint64> childProcesses() {
-    QList<qint64> children;
-    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        bool number = false;
-        const qint64 pid = entry.toLongLong(&number);
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
-        if (!number || !stat.open(QIODevice::ReadOnly)) {
-            continue;
-        }
-        const QByteArray line = stat.readAll();
-        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() > 1 && fields.at(1).toLongLong() == ::getpid() && fields.at(0) != "Z") {
-            children.append(pid);
-        }
-    }
-    return children;
-}
+using test::childProcesses;
+using test::page;
+using test::script;
+using test::settings;
+using test::unreadable;
 
 qint64 peakMemoryKilobytes() {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -72,36 +42,12 @@ qint64 peakMemoryKilobytes() {
     return 0;
 }
 
-// The double, started by a path beside the script it reads.
-QString scriptedReader() {
-    return test::testPath(QStringLiteral("reader/korvane-reader-double"));
-}
-
-// What the double reads for each "item:page".
-void script(const QJsonObject& pages) {
-    test::writeTestFile("reader/reader-script.json", QJsonDocument(pages).toJson());
-    QFile::link(QStringLiteral(KORVANE_READER_DOUBLE_PATH), scriptedReader());
-}
-
-QJsonObject page(const QStringList& lines, int delay = 0, const QString& failure = {}) {
-    QJsonObject object{{"lines", QJsonArray::fromStringList(lines)}, {"delay", delay}};
-    if (!failure.isEmpty()) {
-        object.insert("failure", failure);
-    }
-    return object;
-}
-
+using test::scriptedReader;
 using test::writeFileUrl;
 
 const auto encoded = test::encodedImage;
 
 const auto failureOf = test::importFailureOf;
-
-QString unreadable(const QString& name) {
-    return localized(
-        "「{0}」を読み取れませんでした。ファイルが壊れているか、読み取りに時間がかかりすぎます。",
-        name);
-}
 
 TEST(ReaderImport, GivesWhatTheImportInThisProcessGives) {
     const NamingRule rule;
@@ -146,6 +92,9 @@ TEST(ReaderImport, ReportsTheFirstFailureInItemAndPageOrder) {
         writeFileUrl("list.png", encoded(QImage(50, 50, QImage::Format_RGB32), "png"));
     const QString badEncoding =
         localized("テキストの文字コードを読めません。UTF-8で保存して取り込んでください。");
+    const auto pageCannotOpen = [](int page) {
+        return localized("PDFの{0}ページ目を開けません。", page);
+    };
     const struct {
         const char* what;
         QList<QUrl> items;
@@ -155,11 +104,11 @@ TEST(ReaderImport, ReportsTheFirstFailureInItemAndPageOrder) {
         {"page 3 fails late, page 7 at once",
          {tenPages},
          {{"0:2", page({}, 800, "app")}, {"0:6", page({}, 0, "app")}},
-         "scripted failure of page 3"},
+         pageCannotOpen(3)},
         {"a reader failure of item 1 before the text of item 2",
          {tenPages, badText},
          {{"0:1", page({}, 500, "app")}},
-         "scripted failure of page 2"},
+         pageCannotOpen(2)},
         {"the text of item 2 before a reader failure of item 3",
          {tenPages, badText, image},
          {{"0:0", page({}, 300)}, {"2:0", page({}, 0, "app")}},

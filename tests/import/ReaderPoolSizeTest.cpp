@@ -2,6 +2,7 @@
 
 #include "import/reader/ReaderSettings.h"
 #include "platform/MachineCapacity.h"
+#include "tests/support/TestFolders.h"
 
 namespace korvane {
 namespace {
@@ -81,6 +82,22 @@ TEST(ReaderPoolSize, OneReaderPerAllowedCoreThatMemoryHolds) {
         EXPECT_EQ(ImportService::readerCountFor(poolCase.capacity), poolCase.readers)
             << poolCase.what;
     }
+}
+
+// A container of 400 MB on a large machine: the group's files decide, not MemAvailable.
+TEST(ReaderPoolSize, AContainersGroupFilesBoundThePool) {
+    test::writeTestFile("box/proc/self/cgroup", "0::/\n");
+    test::writeTestFile("box/proc/self/mountinfo",
+                        "30 25 0:26 /docker/abc /sys/fs/cgroup ro - cgroup2 cgroup2 rw\n");
+    test::writeTestFile("box/sys/fs/cgroup/memory.max", "419430400\n");
+    test::writeTestFile("box/sys/fs/cgroup/memory.current", "104857600\n");
+    MachineCapacity capacity{cores(32, 1), processors(0, 32), 64 * gib, {}};
+    capacity.memoryGroups = memoryGroupsUnder(test::testPath("box"));
+    EXPECT_EQ(ImportService::readerCountFor(capacity), 1);
+
+    test::writeTestFile("box/sys/fs/cgroup/memory.max", "6442450944\n");
+    capacity.memoryGroups = memoryGroupsUnder(test::testPath("box"));
+    EXPECT_EQ(ImportService::readerCountFor(capacity), 2) << "6 GiB less 100 MiB in use";
 }
 
 TEST(ReaderPoolSize, ThisMachineIsMeasured) {

@@ -1,3 +1,5 @@
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "import/ContentDraws.h"
@@ -24,9 +26,18 @@ TEST(ReaderProtocol, MessagesComeBackAsTheyWereSent) {
     job.rule.caseSensitive = false;
     job.languageCode = QStringLiteral("en");
     EXPECT_EQ(decodeJob(encodeJob(job)), job);
+    job.kind = JobKind::renderPage;
+    job.pixelWidth = 1400;
+    EXPECT_EQ(decodeJob(encodeJob(job)), job);
 
-    const Answer answers[] = {Opened{150}, samplePage(), Finished{},
-                              Failure{FailureKind::systemError, "x: No such file", 2}};
+    // A kind this side does not know still comes through, for the parent to word.
+    const Answer answers[] = {Opened{150},
+                              samplePage(),
+                              Finished{},
+                              Failure{FailureKind::pdfPageCannotOpen, 7},
+                              Failure{static_cast<FailureKind>(200), -1},
+                              PageSizes{{QSizeF(595.5, 842), QSizeF(842, 595.5)}},
+                              PageImage{3, 1400, 1980, 5600}};
     for (const Answer& answer : answers) {
         EXPECT_EQ(decodeAnswer(encodeAnswer(answer)), answer);
     }
@@ -48,8 +59,13 @@ TEST(ReaderProtocol, AnythingButOneWholeMessageIsRefused) {
     badText[14] = '\xc3';  // the first record's first byte, now a lone lead byte
     QByteArray badBoolean = encodeAnswer(PageRead{0, {TextRecord{"a", 1, false, false, {}}}, {}});
     badBoolean[23] = 2;  // the record's ocr flag
+    const QByteArray noPixels = encodeAnswer(PageImage{0, 0, 10, 40});
+    const QByteArray flatPage = encodeAnswer(PageSizes{{QSizeF(595, 0)}});
+    const QByteArray endlessPage =
+        encodeAnswer(PageSizes{{QSizeF(595, std::numeric_limits<double>::infinity())}});
     for (const QByteArray& garbage :
-         {otherVersion, hugeCount, badText, badBoolean, encodeJob(Job{}), QByteArray("\x01\x09")}) {
+         {otherVersion, hugeCount, badText, badBoolean, encodeJob(Job{}), QByteArray("\x01\x09"),
+          noPixels, flatPage, endlessPage}) {
         EXPECT_FALSE(decodeAnswer(garbage)) << garbage.toHex().toStdString();
     }
     EXPECT_FALSE(decodeJob(encodeAnswer(Finished{})));
@@ -57,6 +73,31 @@ TEST(ReaderProtocol, AnythingButOneWholeMessageIsRefused) {
     const char tooLong[4] = {'\x01', '\x00', '\x00', '\x01'};
     EXPECT_FALSE(frameLength(tooLong, largestAnswer));
     EXPECT_EQ(frameLength(framed("abc").constData(), largestAnswer), 3U);
+}
+
+PageRead pageOf(qsizetype records, qsizetype textBytes, qsizetype notices) {
+    const TextRecord record{QString(textBytes, QLatin1Char('x')), 1, false, false, std::nullopt};
+    return PageRead{0, QList<TextRecord>(records, record), QStringList(notices, "n")};
+}
+
+TEST(ReaderProtocol, APageAnswerIsBoundedBeforeItsRecordsAreMade) {
+    const qsizetype records = largestPageRecords;
+    const qsizetype text = largestPageText;
+    const struct {
+        const char* what;
+        PageRead page;
+        bool accepted;
+    } cases[] = {
+        {"the most records", pageOf(records, 1, 0), true},
+        {"a record too many", pageOf(records + 1, 0, 0), false},
+        {"the most text", pageOf(4, text / 4, 0), true},
+        {"a byte too many", pageOf(1, text + 1, 0), false},
+        {"a notice's text counts", pageOf(1, text, 1), false},
+        {"a notice too many", pageOf(0, 0, largestPageNotices + 1), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(decodeAnswer(encodeAnswer(c.page)).has_value(), c.accepted) << c.what;
+    }
 }
 
 std::vector<std::string> drawsIn(const std::string& content, size_t piece) {

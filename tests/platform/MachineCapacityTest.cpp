@@ -1,3 +1,4 @@
+#include <optional>
 #include <ostream>
 
 #include <gtest/gtest.h>
@@ -91,6 +92,48 @@ TEST(MachineCapacity, MemoryGroupsAreReadFromEitherVersionOfTheGroupFiles) {
             test::writeTestFile(QStringLiteral("tree%1/").arg(tree) + file.key(), file.value());
         }
         EXPECT_EQ(memoryGroupsUnder(root), treeCase.groups) << treeCase.what;
+    }
+}
+
+TEST(MachineCapacity, KillsForMemoryAreReadFromTheProcesssOwnGroup) {
+    const QByteArray unifiedMount = "30 25 0:26 / /sys/fs/cgroup rw - cgroup2 cgroup2 rw\n";
+    const struct {
+        const char* what;
+        QMap<QString, QByteArray> files;
+        QString counter;  // from the tree's root
+        std::optional<qint64> kills;
+    } cases[] = {
+        {"version 2: the group's own events",
+         {{"proc/self/cgroup", "0::/user.slice/app.scope\n"},
+          {"proc/self/mountinfo", unifiedMount},
+          {"sys/fs/cgroup/user.slice/app.scope/memory.events", "oom 3\noom_kill 2\n"},
+          {"sys/fs/cgroup/user.slice/memory.events", "oom 9\noom_kill 9\n"}},
+         "/sys/fs/cgroup/user.slice/app.scope/memory.events",
+         2},
+        {"version 1: the memory controller's out-of-memory control",
+         {{"proc/self/cgroup", "4:memory:/box\n0::/\n"},
+          {"proc/self/mountinfo",
+           "40 36 0:36 / /sys/fs/cgroup/memory rw - cgroup cgroup rw,memory\n"
+           "46 36 0:42 / /sys/fs/cgroup/unified rw - cgroup2 cgroup2 rw\n"},
+          {"sys/fs/cgroup/memory/box/memory.oom_control",
+           "oom_kill_disable 0\nunder_oom 0\noom_kill 1\n"}},
+         "/sys/fs/cgroup/memory/box/memory.oom_control",
+         1},
+        {"a group that counts nothing",
+         {{"proc/self/cgroup", "0::/\n"}, {"proc/self/mountinfo", unifiedMount}},
+         "",
+         std::nullopt},
+    };
+    int tree = 0;
+    for (const auto& c : cases) {
+        const QString name = QStringLiteral("kills%1").arg(++tree);
+        for (auto file = c.files.begin(); file != c.files.end(); ++file) {
+            test::writeTestFile(name + QLatin1Char('/') + file.key(), file.value());
+        }
+        const QString root = test::testPath(name);
+        const QString counter = memoryKillCounterUnder(root);
+        EXPECT_EQ(counter, c.counter.isEmpty() ? QString() : root + c.counter) << c.what;
+        EXPECT_EQ(memoryKills(counter), c.kills) << c.what;
     }
 }
 

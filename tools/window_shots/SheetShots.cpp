@@ -5,7 +5,9 @@
 #include <QListWidget>
 
 #include "editors/CapturePlan.h"
+#include "import/reader/PreviewDocument.h"
 #include "main_window/MainView.h"
+#include "main_window/sheets/PreviewPagesView.h"
 #include "main_window/sheets/SheetHost.h"
 #include "main_window/sheets/SourcePreview.h"
 #include "main_window/sheets/SourcesView.h"
@@ -27,31 +29,36 @@ void showPlan(WorkspaceStore& store, const test::PlanSession& session) {
     }
 }
 
-bool hasInk(const QImage& image) {
-    for (int y = 0; y < image.height(); y += 2) {
-        for (int x = 0; x < image.width(); x += 2) {
-            if (qGray(image.pixel(x, y)) < 96) {
-                return true;
-            }
-        }
+// Previews are read off the window's thread and PDF pages come from a reader: wait until the
+// preview shows what it will show, for a few seconds at most.
+bool previewSettled(MainView& view) {
+    auto* sheet = qobject_cast<SourcesView*>(view.sheetHost().panel(SheetLayer::appSheet));
+    SourcePreview* preview = sheet != nullptr ? sheet->preview() : nullptr;
+    if (preview == nullptr) {
+        return true;
     }
-    return false;
+    if (preview->kind() == SourcePreview::Kind::loading) {
+        return false;
+    }
+    const std::shared_ptr<reader::PreviewDocument> document = preview->pdfDocument();
+    if (!document || document->state() == reader::PreviewDocument::State::failed) {
+        return true;
+    }
+    const QList<int> shown = preview->pagesView()->visiblePages();
+    return document->state() == reader::PreviewDocument::State::ready &&
+           std::all_of(shown.begin(), shown.end(), [&](int page) {
+               const std::optional<QImage> image = document->page(page);
+               return image && image->width() == preview->pagesView()->pixelWidth();
+           });
 }
 
-// The PDF view paints its pages when they are rendered, and says nothing when it has: wait
-// until the view shows ink, for a few seconds at most.
-void waitForPages(MainView& view) {
+void waitForPreview(MainView& view) {
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < 5000) {
+    while (timer.elapsed() < 5000 && !previewSettled(view)) {
         QApplication::processEvents(QEventLoop::AllEvents, 50);
-        auto* sheet = qobject_cast<SourcesView*>(view.sheetHost().panel(SheetLayer::appSheet));
-        SourcePreview* preview = sheet != nullptr ? sheet->preview() : nullptr;
-        if (preview == nullptr || preview->pdfView() == nullptr ||
-            hasInk(preview->pdfView()->grab().toImage())) {
-            return;
-        }
     }
+    QApplication::processEvents();
 }
 
 void showSource(WorkspaceStore& store, MainView& view, int row) {
@@ -60,7 +67,7 @@ void showSource(WorkspaceStore& store, MainView& view, int row) {
     if (auto* list = view.findChild<QListWidget*>(QStringLiteral("sourcesList"))) {
         list->setCurrentRow(row);
     }
-    waitForPages(view);
+    waitForPreview(view);
 }
 
 void prepareSources(const QString& root) {

@@ -2,6 +2,7 @@
 
 #include <QJsonObject>
 
+#include "import/reader/PreviewService.h"
 #include "platform/ApplicationLocator.h"
 #include "platform/FileSystemInfo.h"
 #include "platform/Panels.h"
@@ -70,6 +71,9 @@ ApplicationServices makeShotServices() {
     services.window.pasteboard = std::make_shared<MemoryPasteboard>();
     services.window.desktop = std::make_shared<QuietDesktop>();
     services.window.information = std::make_shared<EmptyInformation>();
+    ImportService::ReaderSettings previewReaders;
+    previewReaders.readerPath = QStringLiteral(KORVANE_READER_PATH);
+    services.window.previews = std::make_shared<reader::PreviewService>(previewReaders);
 
     WorkspaceServices& workspace = services.workspace;
     workspace.preferences = standardPreferences();

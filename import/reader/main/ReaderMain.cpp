@@ -1,7 +1,9 @@
 // korvane-reader: reads a client's PDF pages and list images for the import, one job at a time
-// from standard input, answering on standard output. Started only by the import, as
+// from standard input, answering on standard output. Started only by the application, as
 //
-//   korvane-reader --parent <pid>
+//   korvane-reader --parent <pid>              for the import
+//   korvane-reader --parent <pid> --preview    for the sources sheet's PDF previews, which
+//                                              measures and renders pages and recognises nothing
 
 #include <QCoreApplication>
 
@@ -10,15 +12,19 @@
 
 int main(int argc, char** argv) {
     korvane::reader::closeInheritedDescriptors();
-    const std::optional<qint64> parent = korvane::reader::parentFromArguments(argc, argv);
-    if (!parent) {
+    const std::optional<korvane::reader::ReaderArguments> arguments =
+        korvane::reader::readerArguments(argc, argv);
+    if (!arguments) {
         return 2;
     }
     QCoreApplication application(argc, argv);
-    if (!korvane::reader::prepareReaderProcess(*parent)) {
+    if (!korvane::reader::prepareReaderProcess(arguments->parent)) {
         return 2;
     }
-    korvane::reader::enterReaderWall({.recognition = true});
+    korvane::reader::enterReaderWall({.recognition = !arguments->preview});
+    if (arguments->preview) {
+        return korvane::reader::runPreviewReaderLoop(0, 1);
+    }
     korvane::reader::EngineRecognition recognition;
     return korvane::reader::runReaderLoop(0, 1, recognition);
 }

@@ -12,7 +12,7 @@ std::vector<TextObservation> ScriptedRecognizer::recognize(const QImage& image,
     Answer answer = std::move(m_answers.front());
     m_answers.pop_front();
     if (std::holds_alternative<Failure>(answer)) {
-        throw RecognitionError("scripted recognition failure");
+        throw RecognitionError(RecognitionFailure::imageUnreadable);
     }
     return std::get<std::vector<TextObservation>>(std::move(answer));
 }

@@ -3,8 +3,15 @@
 // the folder of the path the double was started by (the readers' environment carries nothing a
 // test could name it by), an object from "item:page" (both zero-based; an image is page 0) to
 // what that page does:
-//   {"lines": [...], "delay": milliseconds, "failure": "app" | "recognition" | "crash" |
-//    "hang" | "spin" | "garbage"}
+//   {"lines": [...], "delay": milliseconds, "failure": "app" | "foreign" | "cancelled" |
+//    "recognition" | "crash" | "killed" | "hang" | "spin" | "garbage"}
+// "app" fails the page with the import's own message that the page cannot be opened; "foreign"
+// with a text of the reader's own. "killed" ends the reader by SIGKILL, as the system's
+// out-of-memory killer does.
+// With the key "fake" the process is a scripted fake reader instead, which reads nothing and
+// answers every job by hand: a PDF has "pages" pages, and each page or image answers
+//   {"records": count, "text": UTF-8 bytes of each record, "page": each record's page,
+//    "notices": [...]}, or the failure {"kind": n, "number": n}.
 // A page the script does not name is recognised with no lines.
 
 #include <atomic>
@@ -21,14 +28,69 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "import/reader/ReaderChannel.h"
 #include "import/reader/ReaderLoop.h"
+#include "import/reader/ReaderProtocol.h"
+#include "import/recognition/Cancellation.h"
 #include "import/reader/ReaderWall.h"
 #include "records/AppFailure.h"
+#include "records/Localization.h"
 #include "tests/support/import/ScriptedRecognizer.h"
 
 namespace {
 
 using namespace korvane;
+
+[[noreturn]] void hang() {
+    for (;;) {
+        ::pause();
+    }
+}
+
+// The answer of the scripted fake reader to one job.
+reader::Answer fakeAnswer(const reader::Job& job, const QJsonObject& fake) {
+    if (job.kind == reader::JobKind::openPdf) {
+        return reader::Opened{fake.value(QStringLiteral("pages")).toInt(1)};
+    }
+    if (fake.contains(QStringLiteral("kind"))) {
+        return reader::Failure{
+            static_cast<reader::FailureKind>(fake.value(QStringLiteral("kind")).toInt()),
+            fake.value(QStringLiteral("number")).toInt()};
+    }
+    const TextRecord record{
+        QString(fake.value(QStringLiteral("text")).toInt(1), QLatin1Char('x')),
+        static_cast<qint64>(fake.value(QStringLiteral("page")).toDouble(job.firstPage + 1)), false,
+        false, std::nullopt};
+    reader::PageRead page{job.firstPage, {}, {}};
+    page.records.fill(record, fake.value(QStringLiteral("records")).toInt(1));
+    for (const QJsonValue& notice : fake.value(QStringLiteral("notices")).toArray()) {
+        page.notices.append(notice.toString());
+    }
+    return page;
+}
+
+// Answers every job by the script alone, reading nothing.
+int runFakeReader(const QJsonObject& fake) {
+    for (;;) {
+        const std::optional<reader::ReceivedFrame> frame =
+            reader::receiveFrame(STDIN_FILENO, reader::largestJob);
+        if (!frame) {
+            return 0;
+        }
+        for (const int descriptor : frame->descriptors) {
+            ::close(descriptor);
+        }
+        const std::optional<reader::Job> job = reader::decodeJob(frame->payload);
+        if (!job) {
+            return 3;
+        }
+        const reader::Answer answer = fakeAnswer(*job, fake);
+        reader::sendFrame(STDOUT_FILENO, reader::encodeAnswer(answer));
+        if (std::holds_alternative<reader::PageRead>(answer)) {
+            reader::sendFrame(STDOUT_FILENO, reader::encodeAnswer(reader::Finished{}));
+        }
+    }
+}
 
 class ScriptedPages : public reader::PageRecognition {
 public:
@@ -42,16 +104,22 @@ public:
         m_recognizer = test::ScriptedRecognizer();
         const QString failure = page.value(QStringLiteral("failure")).toString();
         if (failure == QStringLiteral("app")) {
-            throw AppFailure(QStringLiteral("scripted failure of page %1").arg(pageIndex + 1));
+            throw AppFailure(localized("PDFの{0}ページ目を開けません。", pageIndex + 1));
+        }
+        if (failure == QStringLiteral("foreign")) {
+            throw AppFailure(QStringLiteral("The task was cancelled."));
+        }
+        if (failure == QStringLiteral("cancelled")) {
+            throw TaskCancelled();
         }
         if (failure == QStringLiteral("recognition")) {
             m_recognizer.fail();
         } else if (failure == QStringLiteral("crash")) {
             std::abort();
+        } else if (failure == QStringLiteral("killed")) {
+            ::raise(SIGKILL);
         } else if (failure == QStringLiteral("hang")) {
-            for (;;) {
-                ::pause();
-            }
+            hang();
         } else if (failure == QStringLiteral("spin")) {
             std::atomic<unsigned long> turns{0};
             for (;;) {
@@ -88,16 +156,19 @@ QJsonObject readScript(const char* startedAs) {
 
 int main(int argc, char** argv) {
     reader::closeInheritedDescriptors();
-    const std::optional<qint64> parent = reader::parentFromArguments(argc, argv);
-    if (!parent) {
+    const std::optional<reader::ReaderArguments> arguments = reader::readerArguments(argc, argv);
+    if (!arguments || arguments->preview) {
         return 2;
     }
     QCoreApplication application(argc, argv);
     const QJsonObject script = readScript(argv[0]);
-    if (!reader::prepareReaderProcess(*parent)) {
+    if (!reader::prepareReaderProcess(arguments->parent)) {
         return 2;
     }
     reader::enterReaderWall({.recognition = false});
+    if (script.contains(QStringLiteral("fake"))) {
+        return runFakeReader(script.value(QStringLiteral("fake")).toObject());
+    }
     ScriptedPages recognition(script);
     return reader::runReaderLoop(STDIN_FILENO, STDOUT_FILENO, recognition);
 }

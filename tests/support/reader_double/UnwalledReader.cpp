@@ -8,12 +8,13 @@
 
 int main(int argc, char** argv) {
     korvane::reader::closeInheritedDescriptors();
-    const std::optional<qint64> parent = korvane::reader::parentFromArguments(argc, argv);
-    if (!parent) {
+    const std::optional<korvane::reader::ReaderArguments> arguments =
+        korvane::reader::readerArguments(argc, argv);
+    if (!arguments || arguments->preview) {
         return 2;
     }
     QCoreApplication application(argc, argv);
-    if (!korvane::reader::prepareReaderProcess(*parent)) {
+    if (!korvane::reader::prepareReaderProcess(arguments->parent)) {
         return 2;
     }
     korvane::reader::EngineRecognition recognition;

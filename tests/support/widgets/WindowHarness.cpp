@@ -9,7 +9,17 @@
 
 namespace korvane::test {
 
-WindowHarness::WindowHarness() = default;
+ImportService::ReaderSettings testPreviewReaders() {
+    ImportService::ReaderSettings settings;
+    settings.readerPath = QStringLiteral(KORVANE_READER_PATH);
+    settings.openDeadline = std::chrono::milliseconds(3000);
+    settings.pageProcessorDeadline = std::chrono::milliseconds(3000);
+    settings.pageWallDeadline = std::chrono::milliseconds(3000);
+    return settings;
+}
+
+WindowHarness::WindowHarness()
+    : previews(std::make_shared<reader::PreviewService>(testPreviewReaders())) {}
 
 WindowHarness::~WindowHarness() {
     m_window.reset();
@@ -22,6 +32,7 @@ WindowServices WindowHarness::windowServices() const {
     services.pasteboard = stores.pasteboard;
     services.desktop = stores.desktop;
     services.information = information;
+    services.previews = previews;
     return services;
 }
 

@@ -6,6 +6,7 @@
 #include <QUrl>
 #include <QWidget>
 
+#include "import/reader/PreviewService.h"
 #include "main_window/MainView.h"
 #include "main_window/sheets/WindowServices.h"
 #include "records/LanguageStore.h"
@@ -26,6 +27,8 @@ public:
     LanguageStore language{standardPreferences()};
     std::shared_ptr<MemoryInformationSource> information =
         std::make_shared<MemoryInformationSource>();
+    // The build's own preview reader, with deadlines short enough for a test.
+    std::shared_ptr<reader::PreviewService> previews;
 
     WorkspaceStore& store() { return stores.store(); }
     WindowServices windowServices() const;

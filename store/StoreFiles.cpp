@@ -17,6 +17,7 @@
 #include "files/BoundedFiles.h"
 
 #include "platform/AtomicWriter.h"
+#include "platform/Descriptor.h"
 #include "platform/SystemError.h"
 
 namespace korvane::storefiles {
@@ -26,28 +27,6 @@ namespace {
 [[noreturn]] void failWithError(int errorNumber, const QString& path) {
     throw SystemError(errorNumber, QFileInfo(path).fileName());
 }
-
-class Descriptor {
-public:
-    explicit Descriptor(int descriptor) : m_descriptor(descriptor) {}
-    ~Descriptor() {
-        if (m_descriptor >= 0) {
-            ::close(m_descriptor);
-        }
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return m_descriptor; }
-    // Closing a written file can report a late write error, so its result counts.
-    int release() {
-        const int result = ::close(m_descriptor);
-        m_descriptor = -1;
-        return result;
-    }
-
-private:
-    int m_descriptor;
-};
 
 void copyRegularFile(const QByteArray& from, const QByteArray& to, const QString& toPath) {
     Descriptor source(::open(from.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));

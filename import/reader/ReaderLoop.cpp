@@ -1,6 +1,7 @@
 #include "import/reader/ReaderLoop.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -132,6 +133,16 @@ void runJob(const Job& job, CurrentFile& file, PageRecognition* recognition, int
 }
 
 }  // namespace
+
+std::optional<ReaderArguments> readerArguments(int argc, char** argv) {
+    const bool preview = argc == 4 && std::strcmp(argv[3], "--preview") == 0;
+    if ((argc != 3 && !preview) || std::strcmp(argv[1], "--parent") != 0) {
+        return std::nullopt;
+    }
+    bool number = false;
+    const qint64 parent = QByteArray(argv[2]).toLongLong(&number);
+    return number ? std::optional<ReaderArguments>({parent, preview}) : std::nullopt;
+}
 
 bool prepareReaderProcess(qint64 expectedParent) {
     // The OpenMP runtime reads its limit before main, and Tesseract asks for its thread counts

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "import/reader/ReaderProtocol.h"
 #include "import/recognition/TextRecognizer.h"
 
@@ -18,6 +20,14 @@ class EngineRecognition : public PageRecognition {
 public:
     TextRecognizer& recognizerFor(const Job&, int) override { return threadTextRecognizer(); }
 };
+
+// What a reader's command line, "--parent <pid>" and optionally "--preview", asks for; none for
+// any other.
+struct ReaderArguments {
+    qint64 parent = 0;
+    bool preview = false;
+};
+std::optional<ReaderArguments> readerArguments(int argc, char** argv);
 
 // Process-wide setting and limits of a reader, made before it reads a job. Returns false when
 // the process must not go on (started without the single-thread environment, or its parent is

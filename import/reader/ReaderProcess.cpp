@@ -21,8 +21,18 @@ namespace {
 // the time the system needs.
 constexpr int reapMilliseconds = 5000;
 
+// Only what the reader needs to find its libraries, plug-ins and recognition models: the
+// application's environment holds the addresses of the display, the session bus and the ssh
+// agent, which a reader taken over by a client's file must not learn.
 QProcessEnvironment readerEnvironment() {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QProcessEnvironment application = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment;
+    for (const char* name : {"LD_LIBRARY_PATH", "QT_PLUGIN_PATH", "TESSDATA_PREFIX"}) {
+        const QString key = QString::fromLatin1(name);
+        if (application.contains(key)) {
+            environment.insert(key, application.value(key));
+        }
+    }
     environment.insert(QStringLiteral("OMP_THREAD_LIMIT"), QStringLiteral("1"));
     environment.insert(QStringLiteral("MALLOC_ARENA_MAX"), QStringLiteral("1"));
     return environment;

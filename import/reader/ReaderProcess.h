@@ -13,8 +13,9 @@ class QProcess;
 namespace korvane::reader {
 
 // One running reader process, joined to the parent by a local socket that is its standard input
-// and output. Its standard error goes nowhere, it runs single-threaded, and it dies with the
-// thread that started it, so it must be started and ended on one thread.
+// and output. Its standard error goes nowhere, its environment holds only the library, plug-in
+// and recognition-model paths and its single-thread settings, it runs single-threaded, and it
+// dies with the thread that started it, so it must be started and ended on one thread.
 class ReaderProcess {
 public:
     // An import reader recognises text; a preview reader only measures and renders PDF pages,

@@ -11,10 +11,12 @@
 #include "platform/SystemError.h"
 #include "records/AppFailure.h"
 #include "records/Localization.h"
+#include "tests/import/ComparableImport.h"
 #include "tests/import/HostileFiles.h"
 #include "tests/import/ImportTestFiles.h"
 #include "tests/import/ReaderTestSupport.h"
 #include "tests/support/TestFolders.h"
+#include "tests/support/documents/ImageFiles.h"
 #include "tests/support/documents/Jpegs.h"
 #include "tests/support/documents/TypedPdf.h"
 #include "tests/support/import/ScriptedRecognizer.h"
@@ -24,7 +26,6 @@ namespace {
 
 using std::chrono::milliseconds;
 using test::childProcesses;
-using test::encoded;
 using test::page;
 using test::script;
 using test::settings;
@@ -41,49 +42,12 @@ qint64 peakMemoryKilobytes() {
     return 0;
 }
 
+using test::scriptedReader;
 using test::writeFileUrl;
 
+const auto encoded = test::encodedImage;
+
 const auto failureOf = test::importFailureOf;
-
-// An import result with the new identities and times of its sources taken out, by position.
-struct Comparable {
-    struct Source {
-        QString label, kind, originalText;
-        QList<TextRecord> records;
-        QStringList notices;
-        bool operator==(const Source&) const = default;
-    };
-    struct Entry {
-        QString name, original;
-        qsizetype source;
-        bool needsReview, excluded;
-        qint64 page;
-        std::optional<float> confidence;
-        bool operator==(const Entry&) const = default;
-    };
-    QList<Source> sources;
-    QList<Entry> entries;
-    QList<std::pair<qsizetype, ImportAttachment>> attachments;
-    bool operator==(const Comparable&) const = default;
-};
-
-Comparable comparable(const ImportResult& result) {
-    Comparable out;
-    QHash<QUuid, qsizetype> positions;
-    for (qsizetype i = 0; i < result.sources.size(); ++i) {
-        const SelectionSource& s = result.sources[i];
-        positions.insert(s.id, i);
-        out.sources.append({s.label, s.kind, s.originalText, s.records, s.notices});
-        if (result.attachments.contains(s.id)) {
-            out.attachments.append({i, result.attachments.value(s.id)});
-        }
-    }
-    for (const NameEntry& e : result.entries) {
-        out.entries.append({e.name, e.original, positions.value(e.sourceID, -1), e.needsReview,
-                            e.excluded, e.page, e.confidence});
-    }
-    return out;
-}
 
 TEST(ReaderImport, GivesWhatTheImportInThisProcessGives) {
     const NamingRule rule;
@@ -111,12 +75,12 @@ TEST(ReaderImport, GivesWhatTheImportInThisProcessGives) {
 
     const QList<QUrl> items = {pdf, image, text};
     const ImportResult inProcess = ImportService::importItems(items, rule, false, {}, &recognizer);
-    const ImportResult pooled = ImportService::importItemsInReaders(
-        items, rule, false, settings(KORVANE_READER_DOUBLE_PATH));
+    const ImportResult pooled =
+        ImportService::importItemsInReaders(items, rule, false, settings(scriptedReader()));
 
     EXPECT_EQ(inProcess.entries.size(), 9);
     EXPECT_EQ(inProcess.sources[0].notices.size(), 2) << "the page notice and the caution";
-    EXPECT_TRUE(comparable(pooled) == comparable(inProcess));
+    EXPECT_TRUE(test::comparable(pooled) == test::comparable(inProcess));
     EXPECT_TRUE(childProcesses().isEmpty());
 }
 
@@ -166,7 +130,7 @@ TEST(ReaderImport, ReportsTheFirstFailureInItemAndPageOrder) {
         script(c.pages);
         EXPECT_EQ(failureOf([&] {
                       ImportService::importItemsInReaders(c.items, NamingRule{}, false,
-                                                          settings(KORVANE_READER_DOUBLE_PATH));
+                                                          settings(scriptedReader()));
                   }),
                   c.message)
             << c.what;
@@ -176,13 +140,13 @@ TEST(ReaderImport, ReportsTheFirstFailureInItemAndPageOrder) {
     // A recognition error keeps its type across the process boundary.
     script({{"0:0", page({}, 0, "recognition")}});
     EXPECT_THROW(ImportService::importItemsInReaders({image}, NamingRule{}, false,
-                                                     settings(KORVANE_READER_DOUBLE_PATH)),
+                                                     settings(scriptedReader())),
                  RecognitionError);
 }
 
 TEST(ReaderImport, CancelKillsAReaderStuckInThePageTree) {
     const QUrl loop = writeFileUrl("loop.pdf", test::selfListingPageTree());
-    ImportService::ReaderSettings slow = settings(KORVANE_READER_PATH);
+    ImportService::ReaderSettings slow = settings(QStringLiteral(KORVANE_READER_PATH));
     slow.openDeadline = milliseconds(60000);
     QElapsedTimer sinceStart;
     sinceStart.start();
@@ -204,7 +168,7 @@ TEST(ReaderImport, AReaderKilledFromOutsideEndsTheImportWithTheMessage) {
     const QUrl image =
         writeFileUrl("list.png", encoded(QImage(50, 50, QImage::Format_RGB32), "png"));
     script({{"0:0", page({}, 0, "hang")}});
-    ImportService::ReaderSettings patient = settings(KORVANE_READER_DOUBLE_PATH);
+    ImportService::ReaderSettings patient = settings(scriptedReader());
     patient.pageWallDeadline = milliseconds(60000);
     QElapsedTimer sinceStart;
     sinceStart.start();
@@ -264,8 +228,8 @@ TEST_P(HostileFile, EndsWithinItsDeadlineWithItsMessage) {
     QElapsedTimer timer;
     timer.start();
     EXPECT_EQ(failureOf([&] {
-                  ImportService::importItemsInReaders({file}, NamingRule{}, false,
-                                                      settings(KORVANE_READER_PATH));
+                  ImportService::importItemsInReaders(
+                      {file}, NamingRule{}, false, settings(QStringLiteral(KORVANE_READER_PATH)));
               }),
               expected);
     EXPECT_LT(timer.elapsed(), 3000 + 10000);
@@ -327,7 +291,7 @@ TEST_P(LegitimateFile, IsReadUnderTheLimits) {
             break;
         }
     }
-    ImportService::ReaderSettings roomy = settings(KORVANE_READER_DOUBLE_PATH);
+    ImportService::ReaderSettings roomy = settings(scriptedReader());
     roomy.pageWallDeadline = milliseconds(60000);
     roomy.pageProcessorDeadline = milliseconds(60000);
     const ImportResult result =

@@ -1,9 +1,7 @@
 #include "tests/import/ReaderTestSupport.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QImageWriter>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -14,9 +12,9 @@ namespace korvane::test {
 
 using std::chrono::milliseconds;
 
-ImportService::ReaderSettings settings(const char* reader) {
+ImportService::ReaderSettings settings(const QString& reader) {
     ImportService::ReaderSettings result;
-    result.readerPath = QString::fromUtf8(reader);
+    result.readerPath = reader;
     result.readers = 2;
     result.openDeadline = milliseconds(3000);
     result.pageProcessorDeadline = milliseconds(3000);
@@ -24,9 +22,13 @@ ImportService::ReaderSettings settings(const char* reader) {
     return result;
 }
 
+QString scriptedReader() {
+    return testPath(QStringLiteral("reader/korvane-reader-double"));
+}
+
 void script(const QJsonObject& pages) {
-    const QString path = writeTestFile("reader-script.json", QJsonDocument(pages).toJson());
-    qputenv("KORVANE_READER_DOUBLE_SCRIPT", QFile::encodeName(path));
+    writeTestFile("reader/reader-script.json", QJsonDocument(pages).toJson());
+    QFile::link(QStringLiteral(KORVANE_READER_DOUBLE_PATH), scriptedReader());
 }
 
 QJsonObject page(const QStringList& lines, int delay, const QString& failure) {
@@ -35,15 +37,6 @@ QJsonObject page(const QStringList& lines, int delay, const QString& failure) {
         object.insert("failure", failure);
     }
     return object;
-}
-
-QByteArray encoded(const QImage& image, const char* format) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    writer.write(image);
-    return bytes;
 }
 
 QString unreadable(const QString& name) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QImage>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -16,13 +15,14 @@ namespace korvane::test {
 
 // Readers at `reader`, two side by side (tests run side by side on CI), each job's deadlines
 // 3 s.
-ImportService::ReaderSettings settings(const char* reader);
+ImportService::ReaderSettings settings(const QString& reader);
 
+// The double, started by a path beside the script it reads: a walled reader gets no
+// environment a test could name the script by.
+QString scriptedReader();
 // What the double reads for each "item:page", or its "fake" reader.
 void script(const QJsonObject& pages);
 QJsonObject page(const QStringList& lines, int delay = 0, const QString& failure = {});
-
-QByteArray encoded(const QImage& image, const char* format);
 
 // The message for a file whose reader died, passed a limit or answered garbage.
 QString unreadable(const QString& name);

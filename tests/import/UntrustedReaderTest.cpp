@@ -10,6 +10,7 @@
 #include "records/Localization.h"
 #include "tests/import/ImportTestFiles.h"
 #include "tests/import/ReaderTestSupport.h"
+#include "tests/support/documents/ImageFiles.h"
 #include "tests/support/TestFolders.h"
 #include "tests/support/documents/TypedPdf.h"
 #include "tests/support/import/ScriptedRecognizer.h"
@@ -30,7 +31,7 @@ QJsonObject fakeReader(const QJsonObject& answers) {
 }
 
 QUrl image() {
-    return writeFileUrl("list.png", test::encoded(QImage(20, 20, QImage::Format_RGB32), "png"));
+    return writeFileUrl("list.png", test::encodedImage(QImage(20, 20, QImage::Format_RGB32), "png"));
 }
 
 // The fake reader never looks at the bytes.
@@ -41,7 +42,7 @@ QUrl pdf() {
 QString failureOf(const QUrl& item) {
     return test::importFailureOf([&] {
         ImportService::importItemsInReaders({item}, NamingRule{}, false,
-                                            test::settings(KORVANE_READER_DOUBLE_PATH));
+                                            test::settings(test::scriptedReader()));
     });
 }
 
@@ -108,14 +109,14 @@ TEST(UntrustedReader, AReadersOwnFailuresKeepTheirMessages) {
         {"long.pdf", test::typedPdf(std::vector<QStringList>(151, {"x"})),
          localized("PDFは150ページ以内で指定してください。")},
         {"not-an-image.png", "hello", localized("対応する画像を読み取れません。")},
-        {"wide.png", test::encoded(QImage(20001, 1, QImage::Format_Mono), "png"),
+        {"wide.png", test::encodedImage(QImage(20001, 1, QImage::Format_Mono), "png"),
          localized("画像が大きすぎます。6,000万画素以内・各辺2万ピクセル以内で指定してください。")},
     };
     for (const auto& c : cases) {
         const QUrl file = writeFileUrl(QString::fromUtf8(c.name), c.bytes);
         EXPECT_EQ(test::importFailureOf([&] {
                       ImportService::importItemsInReaders({file}, NamingRule{}, false,
-                                                          test::settings(KORVANE_READER_PATH));
+                                                          test::settings(QStringLiteral(KORVANE_READER_PATH)));
                   }),
                   c.message)
             << c.name;
@@ -131,7 +132,7 @@ TEST(UntrustedReader, AReadersOwnFailuresKeepTheirMessages) {
 TEST(UntrustedReader, APagesNoticeIsWordedByTheImport) {
     test::script(fakeReader({{"pages", 2}, {"notices", QJsonArray{"Call +1 555 0100 now"}}}));
     const ImportResult result = ImportService::importItemsInReaders(
-        {pdf()}, NamingRule{}, false, test::settings(KORVANE_READER_DOUBLE_PATH));
+        {pdf()}, NamingRule{}, false, test::settings(test::scriptedReader()));
     ASSERT_EQ(result.sources.size(), 1);
     const QStringList notices = result.sources[0].notices;
     ASSERT_GE(notices.size(), 2);
@@ -178,7 +179,7 @@ TEST(UntrustedReader, AReaderTheSystemKilledForMemorySaysSo) {
     int tree = 0;
     for (const auto& c : cases) {
         MemoryKills kills(QStringLiteral("groups%1").arg(++tree));
-        ImportService::ReaderSettings settings = test::settings(KORVANE_READER_DOUBLE_PATH);
+        ImportService::ReaderSettings settings = test::settings(test::scriptedReader());
         settings.controlGroupRoot = kills.root();
         settings.pageWallDeadline = std::chrono::milliseconds(1500);
         // The reader waits a second after its job has come, and the count rises in that time.

@@ -5,24 +5,24 @@
 //   korvane-reader --parent <pid> --preview    for the sources sheet's PDF previews, which
 //                                              measures and renders pages and recognises nothing
 
-#include <cstring>
-
 #include <QCoreApplication>
 
 #include "import/reader/ReaderLoop.h"
+#include "import/reader/ReaderWall.h"
 
 int main(int argc, char** argv) {
-    const bool preview = argc == 4 && std::strcmp(argv[3], "--preview") == 0;
-    if ((argc != 3 && !preview) || std::strcmp(argv[1], "--parent") != 0) {
+    korvane::reader::closeInheritedDescriptors();
+    const std::optional<korvane::reader::ReaderArguments> arguments =
+        korvane::reader::readerArguments(argc, argv);
+    if (!arguments) {
         return 2;
     }
-    bool number = false;
-    const qint64 parent = QByteArray(argv[2]).toLongLong(&number);
     QCoreApplication application(argc, argv);
-    if (!number || !korvane::reader::prepareReaderProcess(parent)) {
+    if (!korvane::reader::prepareReaderProcess(arguments->parent)) {
         return 2;
     }
-    if (preview) {
+    korvane::reader::enterReaderWall({.recognition = !arguments->preview});
+    if (arguments->preview) {
         return korvane::reader::runPreviewReaderLoop(0, 1);
     }
     korvane::reader::EngineRecognition recognition;

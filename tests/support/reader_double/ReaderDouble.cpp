@@ -1,6 +1,8 @@
-// A reader process for the tests: the real reader loop, with the scripted recognizer in place
-// of the engine. The script is a JSON file named by KORVANE_READER_DOUBLE_SCRIPT, an object from
-// "item:page" (both zero-based; an image is page 0) to what that page does:
+// A reader process for the tests: the real reader loop, walled in as the reader is, with the
+// scripted recognizer in place of the engine. The script is the file "reader-script.json" in
+// the folder of the path the double was started by (the readers' environment carries nothing a
+// test could name it by), an object from "item:page" (both zero-based; an image is page 0) to
+// what that page does:
 //   {"lines": [...], "delay": milliseconds, "failure": "app" | "foreign" | "cancelled" |
 //    "recognition" | "crash" | "killed" | "hang" | "spin" | "garbage"}
 // "app" fails the page with the import's own message that the page cannot be opened; "foreign"
@@ -15,12 +17,13 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
-#include <cstring>
 #include <thread>
 
 #include <unistd.h>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -29,6 +32,7 @@
 #include "import/reader/ReaderLoop.h"
 #include "import/reader/ReaderProtocol.h"
 #include "import/recognition/Cancellation.h"
+#include "import/reader/ReaderWall.h"
 #include "records/AppFailure.h"
 #include "records/Localization.h"
 #include "tests/support/import/ScriptedRecognizer.h"
@@ -138,8 +142,10 @@ private:
     test::ScriptedRecognizer m_recognizer;
 };
 
-QJsonObject readScript() {
-    QFile file(qEnvironmentVariable("KORVANE_READER_DOUBLE_SCRIPT"));
+QJsonObject readScript(const char* startedAs) {
+    QFile file(QFileInfo(QFile::decodeName(startedAs))
+                   .dir()
+                   .filePath(QStringLiteral("reader-script.json")));
     if (!file.open(QIODevice::ReadOnly)) {
         return {};
     }
@@ -149,15 +155,17 @@ QJsonObject readScript() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 || std::strcmp(argv[1], "--parent") != 0) {
+    reader::closeInheritedDescriptors();
+    const std::optional<reader::ReaderArguments> arguments = reader::readerArguments(argc, argv);
+    if (!arguments || arguments->preview) {
         return 2;
     }
-    const qint64 parent = QByteArray(argv[2]).toLongLong();
     QCoreApplication application(argc, argv);
-    const QJsonObject script = readScript();
-    if (!reader::prepareReaderProcess(parent)) {
+    const QJsonObject script = readScript(argv[0]);
+    if (!reader::prepareReaderProcess(arguments->parent)) {
         return 2;
     }
+    reader::enterReaderWall({.recognition = false});
     if (script.contains(QStringLiteral("fake"))) {
         return runFakeReader(script.value(QStringLiteral("fake")).toObject());
     }

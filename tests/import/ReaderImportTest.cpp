@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <QBuffer>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImageWriter>
@@ -19,6 +18,7 @@
 #include "records/Localization.h"
 #include "tests/import/HostileFiles.h"
 #include "tests/import/ImportTestFiles.h"
+#include "tests/support/ChildProcesses.h"
 #include "tests/support/TestFolders.h"
 #include "tests/support/documents/Jpegs.h"
 #include "tests/support/documents/TypedPdf.h"
@@ -42,21 +42,7 @@ ImportService::ReaderSettings settings(const char* reader) {
 
 // The processes this test process started that are still there.
 QList<qint64> childProcesses() {
-    QList<qint64> children;
-    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        bool number = false;
-        const qint64 pid = entry.toLongLong(&number);
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
-        if (!number || !stat.open(QIODevice::ReadOnly)) {
-            continue;
-        }
-        const QByteArray line = stat.readAll();
-        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() > 1 && fields.at(1).toLongLong() == ::getpid() && fields.at(0) != "Z") {
-            children.append(pid);
-        }
-    }
-    return children;
+    return test::childProcessesOf(::getpid());
 }
 
 qint64 peakMemoryKilobytes() {

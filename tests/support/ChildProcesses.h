@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QList>
+
+namespace korvane::test {
+
+// The processes whose parent is `parent` and that have not ended (zombies left out).
+QList<qint64> childProcessesOf(qint64 parent);
+
+// True while the process exists and is not a zombie.
+bool processRuns(qint64 pid);
+
+}  // namespace korvane::test

@@ -3,6 +3,7 @@
 #include "app/ClipboardPasteboard.h"
 #include "app/DesktopServices.h"
 #include "app/QtPanels.h"
+#include "app/QuitStops.h"
 #include "files/FolderListing.h"
 #include "import/reader/PreviewService.h"
 #include "import/reader/ReaderImport.h"
@@ -10,7 +11,7 @@
 
 namespace korvane {
 
-ApplicationServices makeSystemServices() {
+ApplicationServices makeSystemServices(QuitStops& quitStops) {
     ApplicationServices services;
     WindowServices& window = services.window;
     window.panels = std::make_shared<QtPanels>();
@@ -22,6 +23,7 @@ ApplicationServices makeSystemServices() {
     ImportService::ReaderSettings previewReaders;
     previewReaders.readerPath = ImportService::applicationReaderPath();
     window.previews = std::make_shared<reader::PreviewService>(previewReaders);
+    quitStops.add([previews = window.previews] { previews->stop(); });
 
     WorkspaceServices& workspace = services.workspace;
     workspace.preferences = standardPreferences();
@@ -35,8 +37,12 @@ ApplicationServices makeSystemServices() {
         makeFolderPluginSource(resourcePath(QStringLiteral("Korvane.lrplugin")));
     workspace.scanFolder = &ImportService::scanFolder;
     // A client's file is outside input: PDFs and list images are read in reader processes
-    // with limits of their own, so one broken file cannot hang or crash the window.
-    workspace.importItems = ImportService::makeReaderImportRunner();
+    // with limits of their own, so one broken file cannot hang or crash the window. A quit kills
+    // them, so the import's thread is free for the exit at once.
+    ImportService::ReaderSettings readers;
+    readers.readerPath = ImportService::applicationReaderPath();
+    workspace.importItems =
+        ImportService::makeReaderImportRunner(readers, quitStops.quitRequested());
     workspace.captureOneHost = makeStandardScriptHost();
     workspace.applicationLocator = makeSystemApplicationLocator();
     workspace.lightroom.locator = workspace.applicationLocator;

@@ -5,6 +5,8 @@
 
 namespace korvane {
 
+class QuitStops;
+
 // The real services of the application. The window gets the very objects the store got, so
 // the panels, the clipboard and the desktop are each one object for the whole run.
 struct ApplicationServices {
@@ -12,6 +14,8 @@ struct ApplicationServices {
     WindowServices window;
 };
 
-ApplicationServices makeSystemServices();
+// What they start that must end when the application quits is added to `quitStops`: the
+// import's readers stop once it asks.
+ApplicationServices makeSystemServices(QuitStops& quitStops);
 
 }  // namespace korvane

@@ -39,13 +39,20 @@ bool isTypedName(const QString& line) {
 
 }  // namespace
 
+bool WorkspaceStore::admitsTextOfSize(qsizetype utf8Bytes) {
+    if (utf8Bytes > textByteLimit) {
+        setError(localized("本文は8MB以内で追加してください。"));
+        return false;
+    }
+    return true;
+}
+
 bool WorkspaceStore::addText(const QString& text, bool manual) {
     const std::optional<PhotoList> list = activeList();
     if (!list) {
         return false;
     }
-    if (utf8Length(text) > textByteLimit) {
-        setError(localized("本文は8MB以内で追加してください。"));
+    if (!admitsTextOfSize(utf8Length(text))) {
         return false;
     }
     QStringList kept;
@@ -79,8 +86,8 @@ bool WorkspaceStore::addText(const QString& text, bool manual) {
     }
     const QList<NameEntry> entries = makeEntries(source, list->rule);
     if (entries.isEmpty()) {
-        setError(
-            localized("ファイル名が見つかりません。ファイル名の設定を確認するか、「手動で名前を追加」を使ってください。"));
+        setError(localized(
+            "ファイル名が見つかりません。ファイル名の設定を確認するか、「手動で名前を追加」を使ってください。"));
         return false;
     }
     if (!updateList(list->id, [&source, &entries](PhotoList& target) {

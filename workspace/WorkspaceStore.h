@@ -144,6 +144,9 @@ public:
     // ---- Names
 
     bool addText(const QString& text, bool manual);
+    // For a draft before it grows: false, with the limit's error set, when a text of
+    // `utf8Bytes` is more than `addText` takes.
+    bool admitsTextOfSize(qsizetype utf8Bytes);
     bool correctName(const NameRow& row, const QString& name, bool confirmed);
     void excludeSelectedRow();
     void clearList();

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include "app/QuitStops.h"
 #include "app/SystemServices.h"
 #include "bench/support/BenchmarkMain.h"
 #include "main_window/list/NameTablePanel.h"
@@ -66,7 +67,8 @@ struct Fixture {
     PhotoList list = largeList();
 
     Fixture() {
-        ApplicationServices services = makeSystemServices();
+        QuitStops quitStops;
+        ApplicationServices services = makeSystemServices(quitStops);
         services.workspace.preferences = makeMemoryPreferences();
         store = std::make_unique<WorkspaceStore>(folder.path(), services.workspace);
         panel = std::make_unique<NameTablePanel>(*store);

@@ -9,6 +9,7 @@
 
 #include "app/ApplicationStart.h"
 #include "app/MainWindow.h"
+#include "app/QuitStops.h"
 #include "app/SystemServices.h"
 #include "bench/support/BenchmarkMain.h"
 #include "platform/Preferences.h"
@@ -43,7 +44,8 @@ Fixture& fixture() {
 }
 
 ApplicationServices services() {
-    ApplicationServices services = makeSystemServices();
+    QuitStops quitStops;
+    ApplicationServices services = makeSystemServices(quitStops);
     services.workspace.preferences = makeMemoryPreferences();
     services.workspace.lightroom.preferences = services.workspace.preferences;
     services.window.information = std::make_shared<EmptyInformationSource>();

@@ -42,11 +42,11 @@ QString applicationReaderPath() {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/korvane-reader");
 }
 
-std::function<ImportResult(const QList<QUrl>&, const NamingRule&, bool)> makeReaderImportRunner() {
-    ReaderSettings settings;
-    settings.readerPath = applicationReaderPath();
-    return [settings](const QList<QUrl>& items, const NamingRule& rule, bool jpegFilesAsNames) {
-        return importItemsInReaders(items, rule, jpegFilesAsNames, settings);
+std::function<ImportResult(const QList<QUrl>&, const NamingRule&, bool)> makeReaderImportRunner(
+    const ReaderSettings& settings, CancellationCheck isCancelled) {
+    return [settings, isCancelled = std::move(isCancelled)](
+               const QList<QUrl>& items, const NamingRule& rule, bool jpegFilesAsNames) {
+        return importItemsInReaders(items, rule, jpegFilesAsNames, settings, isCancelled);
     };
 }
 

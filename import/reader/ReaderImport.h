@@ -24,9 +24,9 @@ ImportResult importItemsInReaders(const QList<QUrl>& items, const NamingRule& ru
 // The reader beside the running application's executable.
 QString applicationReaderPath();
 
-// The application's import: readers started from the application's own folder, as many as the
-// machine affords. Call it once the application object exists.
+// The application's import: readers as `settings` says, that every import kills, ending with
+// TaskCancelled, once `isCancelled` answers true.
 std::function<ImportResult(const QList<QUrl>& items, const NamingRule& rule, bool jpegFilesAsNames)>
-makeReaderImportRunner();
+makeReaderImportRunner(const ReaderSettings& settings, CancellationCheck isCancelled);
 
 }  // namespace korvane::ImportService

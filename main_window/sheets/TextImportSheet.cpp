@@ -6,8 +6,10 @@
 #include "main_window/kit/NeutralPrimaryButtonStyle.h"
 #include "main_window/kit/Retranslation.h"
 #include "main_window/kit/RoundedPanel.h"
+#include "main_window/sheets/DraftEditor.h"
 #include "main_window/sheets/KeyCatcher.h"
 #include "main_window/sheets/SheetParts.h"
+#include "platform/UnicodeText.h"
 #include "records/Localization.h"
 #include "workspace/WorkspaceStore.h"
 
@@ -27,7 +29,8 @@ TextImportSheet::TextImportSheet(bool manual, const SheetContext& context)
       m_manual(manual),
       m_title(sheetHeading("textImportTitle", this)),
       m_caption(plainLabel("textImportCaption", TextStyle::body, this)),
-      m_editor(new QPlainTextEdit(this)),
+      m_editor(new DraftEditor(
+          [this](qsizetype utf8Bytes) { return m_store.admitsTextOfSize(utf8Bytes); }, this)),
       m_cancelButton(sheetButton("textImportCancelButton", this)),
       m_primaryButton(new NeutralPrimaryButton(QString(), this)) {
     setObjectName(manual ? QStringLiteral("sheet.manual") : QStringLiteral("sheet.paste"));
@@ -115,7 +118,7 @@ void TextImportSheet::pasteFromClipboard() {
     const std::optional<QString> text =
         m_services.pasteboard ? m_services.pasteboard->readString() : std::nullopt;
     // An empty clipboard is more likely a slip than a wish to throw the draft away.
-    if (!text || text->isEmpty()) {
+    if (!text || text->isEmpty() || !m_store.admitsTextOfSize(utf8Length(*text))) {
         return;
     }
     m_editor->setPlainText(*text);

@@ -1,13 +1,14 @@
 #pragma once
 
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "main_window/sheets/SheetContext.h"
 #include "main_window/sheets/SheetPanel.h"
 
 namespace korvane {
+
+class DraftEditor;
 
 // Adds names without a file: the pasted text of an e-mail, or names typed one per line. The text
 // is the store's draft of the mode, so it survives closing the sheet until it has been added.
@@ -32,7 +33,7 @@ private:
     bool m_loading = false;
     QLabel* m_title;
     QLabel* m_caption;
-    QPlainTextEdit* m_editor;
+    DraftEditor* m_editor;
     QPushButton* m_pasteButton = nullptr;
     QPushButton* m_cancelButton;
     QPushButton* m_primaryButton;

@@ -8,6 +8,7 @@
 
 #include "app/ClipboardPasteboard.h"
 #include "app/DesktopServices.h"
+#include "app/QuitStops.h"
 #include "app/SystemServices.h"
 #include "tests/app/UrlRecorder.h"
 
@@ -43,7 +44,8 @@ TEST(ClipboardPasteboard, WritesAreReadBackAndNoTextIsNone) {
 }
 
 TEST(SystemServices, FillEveryServiceAndShareThemWithTheWindow) {
-    const ApplicationServices services = makeSystemServices();
+    QuitStops quitStops;
+    const ApplicationServices services = makeSystemServices(quitStops);
     const WorkspaceServices& workspace = services.workspace;
     const std::pair<const char*, bool> filled[] = {
         {"preferences", workspace.preferences != nullptr},

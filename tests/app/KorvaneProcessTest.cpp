@@ -11,7 +11,9 @@
 #include <QProcess>
 #include <QTest>
 
+#include "tests/support/ChildProcesses.h"
 #include "tests/support/TestFolders.h"
+#include "tests/support/documents/TypedPdf.h"
 
 namespace korvane {
 namespace {
@@ -46,14 +48,16 @@ protected:
     }
 
     // `platform` "minimal" has no screen either, but the start shows its message box there.
-    QProcess& start(const QString& platform = QStringLiteral("offscreen")) {
+    QProcess& start(const QString& platform = QStringLiteral("offscreen"),
+                    const QString& program = QStringLiteral(KORVANE_EXECUTABLE),
+                    const QStringList& arguments = {}) {
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder());
         environment.insert(QStringLiteral("LANGUAGE"), QStringLiteral("ja"));
         process->setProcessEnvironment(environment);
-        process->start(QStringLiteral(KORVANE_EXECUTABLE), {});
+        process->start(program, arguments);
         EXPECT_TRUE(process->waitForStarted(10'000));
         m_processes.push_back(std::move(process));
         return *m_processes.back();
@@ -171,6 +175,51 @@ TEST_F(KorvaneProcessTest, AFirstThatDoesNotAnswerMakesTheSecondSayWhyAndFailAls
     signal(first, SIGTERM);
     ASSERT_TRUE(finishes(first));
     EXPECT_EQ(first.exitCode(), 0);
+}
+
+// The run's end waits for the thread pool, and the import's thread waits on its readers: a quit
+// must kill them, or the process lingers, holding the lock, until the import is done.
+TEST_F(KorvaneProcessTest, AQuitDuringAnImportKillsItsReadersAndEndsTheProcessAtOnce) {
+    // 150 pages of 40 typed lines: the readers take far longer than any wait below.
+    std::vector<QStringList> pages;
+    for (int page = 0; page < 150; ++page) {
+        QStringList lines;
+        for (int line = 0; line < 40; ++line) {
+            lines.append(QStringLiteral("_0928_%1").arg(page * 40 + line, 4, 10, QLatin1Char('0')));
+        }
+        pages.push_back(lines);
+    }
+    const QString pdf = test::writeTestFile(QStringLiteral("long.pdf"), test::typedPdf(pages));
+
+    struct Case {
+        const char* name;
+        std::function<void(QProcess&)> quit;
+    };
+    const Case cases[] = {
+        {"closing the window", [](QProcess& process) { process.write("close\n"); }},
+        {"Ctrl+Q", [](QProcess& process) { process.write("ctrl-q\n"); }},
+        {"SIGTERM", [](QProcess& process) { signal(process, SIGTERM); }},
+        {"SIGINT", [](QProcess& process) { signal(process, SIGINT); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QProcess& harness =
+            start(QStringLiteral("offscreen"), QStringLiteral(KORVANE_QUIT_HARNESS), {pdf});
+        QList<qint64> readers;
+        ASSERT_TRUE(waitUntil([&] {
+            readers = test::childProcessesOf(harness.processId());
+            return !readers.isEmpty();
+        }));
+        c.quit(harness);
+        // Generous, to stay clear of a busy machine: the import alone would take much longer.
+        ASSERT_TRUE(finishes(harness, 5'000));
+        EXPECT_EQ(harness.exitCode(), 0);
+        EXPECT_FALSE(QFile::exists(lockFile()));
+        EXPECT_TRUE(sockets().isEmpty());
+        for (const qint64 reader : readers) {
+            EXPECT_FALSE(test::processRuns(reader)) << reader;
+        }
+    }
 }
 
 }  // namespace

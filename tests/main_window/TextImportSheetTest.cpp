@@ -1,3 +1,4 @@
+#include <QClipboard>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -5,6 +6,7 @@
 #include "main_window/sheets/TextImportSheet.h"
 #include "names/ListSummaries.h"
 #include "tests/main_window/SheetTestSupport.h"
+#include "tests/support/widgets/DragEvents.h"
 
 namespace korvane::test {
 namespace {
@@ -103,6 +105,70 @@ TEST_F(TextImport, addingEmptiesTheDraftAndARefusalKeepsTheSheet) {
     }
     EXPECT_EQ(names(), (QStringList{QStringLiteral("_0412_0001"), QStringLiteral("_0412_0002"),
                                     QStringLiteral("_0412_0003")}));
+}
+
+// Laying out tens of megabytes on one line holds the window for minutes, so a text that would
+// take the draft past the limit never reaches the editor, whichever way it comes in.
+TEST_F(TextImport, aTextThatWouldPassTheLimitIsRefusedBeforeTheEditorTakesIt) {
+    const QString limitMessage = QStringLiteral("本文は8MB以内で追加してください。");
+    const QString draft = QStringLiteral("田中です。\n");  // 16 bytes
+    enum class Way { pasteButton, controlV, drop };
+    struct Case {
+        const char* name;
+        Way way;
+        QString text;
+        bool refused;
+    };
+    const QString fiftyMegabytes(50'000'000, QLatin1Char('a'));
+    // Within the limit alone, past it with the draft.
+    const QString pastTheDraft(8'000'000 - 15, QLatin1Char('a'));
+    const QList<Case> cases{
+        {"50 MB through the paste button", Way::pasteButton, fiftyMegabytes, true},
+        {"50 MB through Ctrl+V", Way::controlV, fiftyMegabytes, true},
+        {"50 MB dropped", Way::drop, fiftyMegabytes, true},
+        {"past the limit with the draft, through Ctrl+V", Way::controlV, pastTheDraft, true},
+        {"past the limit with the draft, dropped", Way::drop, pastTheDraft, true},
+        {"a name through Ctrl+V", Way::controlV, QStringLiteral("_0412_0001"), false},
+        {"a name dropped", Way::drop, QStringLiteral("_0412_0001"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store().setError(std::nullopt);
+        store().setSheet(std::nullopt);
+        store().setMailDraft(draft);
+        ASSERT_NE(open<TextImportSheet>(AppSheet::paste), nullptr);
+        QTextCursor end = editor()->textCursor();
+        end.movePosition(QTextCursor::End);
+        editor()->setTextCursor(end);
+        switch (c.way) {
+            case Way::pasteButton:
+                window.stores.pasteboard->writeString(c.text);
+                pasteButton()->click();
+                break;
+            case Way::controlV:
+                QGuiApplication::clipboard()->setText(c.text);
+                editor()->setFocus();
+                type(Qt::Key_V, Qt::ControlModifier);
+                break;
+            case Way::drop: {
+                const std::unique_ptr<QMimeData> dragged = test::draggedText(c.text);
+                test::sendDragEnter(*editor()->viewport(), *dragged);
+                test::sendDragMove(*editor()->viewport(), *dragged);
+                test::sendDrop(*editor()->viewport(), *dragged);
+                break;
+            }
+        }
+        WindowHarness::settle();
+        if (c.refused) {
+            EXPECT_EQ(error(), limitMessage);
+            EXPECT_EQ(editor()->toPlainText(), draft);
+            EXPECT_EQ(store().mailDraft(), draft);
+        } else {
+            EXPECT_EQ(error(), QString());
+            EXPECT_EQ(store().mailDraft(), draft + c.text);
+        }
+        EXPECT_TRUE(host().isShown(SheetLayer::appSheet));
+    }
 }
 
 // Return inside the editor is a line feed; Ctrl+Return submits from anywhere; Return submits

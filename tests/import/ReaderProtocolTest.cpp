@@ -61,8 +61,10 @@ TEST(ReaderProtocol, AnythingButOneWholeMessageIsRefused) {
 
 std::vector<std::string> drawsIn(const std::string& content, size_t piece) {
     std::vector<std::string> names;
-    ContentDraws draws([&](const std::string& name) {
-        names.push_back(name);
+    ContentDraws draws([&](ContentOperator op, const std::string& name) {
+        if (op == ContentOperator::draw) {
+            names.push_back(name);
+        }
         return true;
     });
     for (size_t at = 0; at < content.size(); at += piece) {

@@ -86,5 +86,26 @@ TEST(ContentDraws, FindsEveryDrawHoweverTheStreamIsCut) {
     }
 }
 
+TEST(ContentDraws, ReportsThePaintsAndThePatternTheyMayUse) {
+    using Op = ContentOperator;
+    std::vector<std::pair<Op, std::string>> seen;
+    ContentDraws draws([&](Op op, const std::string& name) {
+        seen.emplace_back(op, name);
+        return true;
+    });
+    const std::string content =
+        "/Pattern cs /P scn q 0 0 9 9 re f* Q 1 0 0 RG /Q SCN B (x) Tj 0.5 /U scn S /CS0 CS "
+        "/Im Do 12 0 obj scn";
+    draws.feed(reinterpret_cast<const unsigned char*>(content.data()), content.size());
+    draws.finish();
+    const std::vector<std::pair<Op, std::string>> expected = {
+        {Op::fillColour, ""},     {Op::fillColour, "/P"},  {Op::save, ""},
+        {Op::fill, ""},           {Op::restore, ""},       {Op::strokeColour, ""},
+        {Op::strokeColour, "/Q"}, {Op::fillAndStroke, ""}, {Op::showText, ""},
+        {Op::fillColour, "/U"},   {Op::stroke, ""},        {Op::strokeColour, ""},
+        {Op::draw, "/Im"},        {Op::fillColour, ""}};
+    EXPECT_EQ(seen, expected);
+}
+
 }  // namespace
 }  // namespace korvane::reader

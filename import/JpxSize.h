@@ -12,8 +12,12 @@ struct JpxSize {
     std::int64_t width = 0;   // Xsiz - XOsiz
     std::int64_t height = 0;  // Ysiz - YOsiz
     int components = 0;       // Csiz
-    bool operator==(const JpxSize&) const = default;
 };
+
+// Spelled out: the files that include QPDF are built as C++17 by the fuzzing preset.
+inline bool operator==(const JpxSize& a, const JpxSize& b) {
+    return a.width == b.width && a.height == b.height && a.components == b.components;
+}
 
 // Reads the codestream's SIZ segment from a JP2 file (through its boxes) or from a raw
 // codestream, fed in pieces of any size. It reads headers only and never decodes the image:

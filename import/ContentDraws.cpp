@@ -30,6 +30,69 @@ int hexValue(char c) {
     return -1;
 }
 
+std::optional<ContentOperator> operatorOf(const std::string& word) {
+    using Op = ContentOperator;
+    switch (word.size()) {
+        case 1:
+            switch (word[0]) {
+                case 'g':
+                case 'k':
+                    return Op::fillColour;
+                case 'G':
+                case 'K':
+                    return Op::strokeColour;
+                case 'q':
+                    return Op::save;
+                case 'Q':
+                    return Op::restore;
+                case 'f':
+                case 'F':
+                    return Op::fill;
+                case 'S':
+                case 's':
+                    return Op::stroke;
+                case 'B':
+                case 'b':
+                    return Op::fillAndStroke;
+                case '\'':
+                case '"':
+                    return Op::showText;
+                default:
+                    return std::nullopt;
+            }
+        case 2:
+            if (word == "Do") {
+                return Op::draw;
+            }
+            if (word == "sc" || word == "cs" || word == "rg") {
+                return Op::fillColour;
+            }
+            if (word == "SC" || word == "CS" || word == "RG") {
+                return Op::strokeColour;
+            }
+            if (word == "f*") {
+                return Op::fill;
+            }
+            if (word == "B*" || word == "b*") {
+                return Op::fillAndStroke;
+            }
+            if (word == "Tj" || word == "TJ") {
+                return Op::showText;
+            }
+            return std::nullopt;
+        case 3:
+            if (word == "scn") {
+                return Op::fillColour;
+            }
+            if (word == "SCN") {
+                return Op::strokeColour;
+            }
+            return std::nullopt;
+        default:
+            return std::nullopt;
+    }
+}
+
 void append(std::string& token, char c) {
     if (token.size() < longestToken) {
         token.push_back(c);
@@ -64,8 +127,11 @@ bool ContentDraws::endToken() {
         m_token.clear();
         return true;
     }
-    const bool draws = m_token == "Do" && m_lastWasName;
+    const std::optional<ContentOperator> op = operatorOf(m_token);
     const bool inlineData = m_token == "ID";
+    // Only these take a name as their last operand; cs and CS name a colour space, not a pattern.
+    const bool afterName =
+        m_lastWasName && (m_token == "Do" || m_token == "scn" || m_token == "SCN");
     m_lastWasName = false;
     m_token.clear();
     if (inlineData) {
@@ -73,7 +139,11 @@ bool ContentDraws::endToken() {
         m_inlineMatch = 0;
         return true;
     }
-    return !draws || m_onDraw(m_lastName);
+    if (!op || (*op == ContentOperator::draw && !afterName)) {
+        return true;
+    }
+    static const std::string noName;
+    return m_onOperator(*op, afterName ? m_lastName : noName);
 }
 
 bool ContentDraws::step(unsigned char c) {

@@ -2,19 +2,35 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace korvane {
 
-// Finds the "name Do" operations of a page or form content stream fed in pieces of any size,
+// The operators of a content stream that decide what else a renderer draws: named objects, and
+// the paints that may fill or stroke with a tiling pattern.
+enum class ContentOperator {
+    draw,           // Do
+    fillColour,     // scn, sc, cs, g, rg, k
+    strokeColour,   // SCN, SC, CS, G, RG, K
+    save,           // q
+    restore,        // Q
+    fill,           // f, F, f*
+    stroke,         // S, s
+    fillAndStroke,  // B, B*, b, b*
+    showText,       // Tj, TJ, ', "
+};
+
+// Finds those operators in a page, form or pattern content stream fed in pieces of any size,
 // without holding the stream: strings, hex strings, comments and inline image data are skipped,
 // so nothing inside them is taken for an operation.
 class ContentDraws {
 public:
-    // Called with the name (with its leading "/", escapes resolved) of every drawn object; a
-    // false answer stops the scan.
-    using DrawCall = std::function<bool(const std::string& name)>;
-    explicit ContentDraws(DrawCall onDraw) : m_onDraw(std::move(onDraw)) {}
+    // Called for every such operator, with the name (with its leading "/", escapes resolved)
+    // just before it when there was one, else empty: the object a draw names, the pattern an
+    // scn or SCN sets. A false answer stops the scan.
+    using OperatorCall = std::function<bool(ContentOperator op, const std::string& name)>;
+    explicit ContentDraws(OperatorCall onOperator) : m_onOperator(std::move(onOperator)) {}
 
     // False once the scan was stopped.
     bool feed(const unsigned char* bytes, size_t size);
@@ -37,7 +53,7 @@ private:
     bool endToken();
     bool step(unsigned char c);
 
-    DrawCall m_onDraw;
+    OperatorCall m_onOperator;
     State m_state = State::between;
     std::string m_token;
     std::string m_escape;

@@ -2,17 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 #include <QBuffer>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfSelection>
 #include <qpdf/QPDF.hh>
+#include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFLogger.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
+#include "import/PageImages.h"
 #include "import/PdfDraws.h"
 
 namespace korvane {
@@ -20,53 +21,6 @@ namespace korvane {
 namespace {
 
 constexpr int entryBudget = 10000;
-constexpr long long largestSide = 20000;
-constexpr double largestArea = 60000000.0;
-
-// Counts the entries of one image-object dictionary against the page's budget, checks every
-// image without decoding it, and queues the form objects not seen before.
-void inspectXObjects(QPDFObjectHandle xobjects, RasterImages& images, bool collectSizes,
-                     std::vector<QPDFObjectHandle>& pendingForms, std::set<QPDFObjGen>& seenForms) {
-    if (!xobjects.isDictionary()) {
-        return;
-    }
-    for (auto& [key, value] : xobjects.ditems()) {
-        ++images.objects;
-        if (images.objects > entryBudget) {
-            images.unsafe = true;
-            return;
-        }
-        if (!value.isStream()) {
-            continue;
-        }
-        QPDFObjectHandle dictionary = value.getDict();
-        QPDFObjectHandle subtype = dictionary.getKey("/Subtype");
-        if (subtype.isNameAndEquals("/Form")) {
-            if (seenForms.insert(value.getObjGen()).second) {
-                pendingForms.push_back(value);
-            }
-            continue;
-        }
-        if (!subtype.isNameAndEquals("/Image")) {
-            continue;
-        }
-        QPDFObjectHandle width = dictionary.getKey("/Width");
-        QPDFObjectHandle height = dictionary.getKey("/Height");
-        if (!width.isInteger() || !height.isInteger()) {
-            continue;
-        }
-        const long long w = width.getIntValue();
-        const long long h = height.getIntValue();
-        if (w < 1 || w > largestSide || h < 1 || h > largestSide ||
-            static_cast<double>(w) * static_cast<double>(h) > largestArea) {
-            images.unsafe = true;
-            continue;
-        }
-        if (collectSizes && images.sizes.size() < 2) {
-            images.sizes.emplace_back(static_cast<int>(w), static_cast<int>(h));
-        }
-    }
-}
 
 }  // namespace
 
@@ -76,6 +30,30 @@ struct PdfFile::Structure {
 };
 
 PdfFile::PdfFile(const QByteArray& bytes) : m_bytes(bytes) {
+    // The structure reader goes first: it finds a loop in the page tree at once, where the
+    // renderer would spin in its load.
+    std::unique_ptr<Structure> structure;
+    try {
+        structure = std::make_unique<Structure>();
+        auto logger = QPDFLogger::create();
+        logger->setInfo(logger->discard());
+        logger->setWarn(logger->discard());
+        logger->setError(logger->discard());
+        structure->pdf.setLogger(logger);
+        structure->pdf.setSuppressWarnings(true);
+        structure->pdf.processMemoryFile("selects.pdf", m_bytes.constData(),
+                                         static_cast<size_t>(m_bytes.size()));
+        structure->pages = QPDFPageDocumentHelper(structure->pdf).getAllPages();
+    } catch (const QPDFExc& failure) {
+        if (failure.getErrorCode() == qpdf_e_pages) {
+            m_state = State::unreadable;
+            return;
+        }
+        // Anything else the structure reader cannot read is the renderer's to judge.
+        structure.reset();
+    } catch (const std::exception&) {
+        structure.reset();
+    }
     m_buffer = std::make_unique<QBuffer>();
     m_buffer->setData(m_bytes);
     m_buffer->open(QIODevice::ReadOnly);
@@ -88,25 +66,9 @@ PdfFile::PdfFile(const QByteArray& bytes) : m_bytes(bytes) {
     } else {
         m_state = State::unreadable;
     }
-    if (m_state != State::open) {
-        return;
-    }
-    try {
-        auto structure = std::make_unique<Structure>();
-        auto logger = QPDFLogger::create();
-        logger->setInfo(logger->discard());
-        logger->setWarn(logger->discard());
-        logger->setError(logger->discard());
-        structure->pdf.setLogger(logger);
-        structure->pdf.setSuppressWarnings(true);
-        structure->pdf.processMemoryFile("selects.pdf", m_bytes.constData(),
-                                         static_cast<size_t>(m_bytes.size()));
-        structure->pages = QPDFPageDocumentHelper(structure->pdf).getAllPages();
-        if (static_cast<int>(structure->pages.size()) == m_document->pageCount()) {
-            m_structure = std::move(structure);
-        }
-    } catch (const std::exception&) {
-        m_structure.reset();
+    if (m_state == State::open && structure &&
+        static_cast<int>(structure->pages.size()) == m_document->pageCount()) {
+        m_structure = std::move(structure);
     }
 }
 
@@ -172,22 +134,10 @@ std::optional<PdfFile::PageStructure> PdfFile::scanPage(int index) const {
         QPDFObjectHandle own = page.getObjectHandle().getKey("/Resources");
         const bool hasOwn = own.isDictionary();
         QPDFObjectHandle resources = hasOwn ? own : page.getAttribute("/Resources", false);
-        std::vector<QPDFObjectHandle> pendingForms;
-        std::set<QPDFObjGen> seenForms;
         if (resources.isDictionary()) {
-            QPDFObjectHandle xobjects = resources.getKey("/XObject");
-            result.ownXObjects = hasOwn && xobjects.isDictionary();
-            inspectXObjects(xobjects, result.images, hasOwn, pendingForms, seenForms);
+            result.ownXObjects = hasOwn && resources.getKey("/XObject").isDictionary();
         }
-        while (!pendingForms.empty() && !result.images.unsafe) {
-            QPDFObjectHandle form = pendingForms.back();
-            pendingForms.pop_back();
-            QPDFObjectHandle formResources = form.getDict().getKey("/Resources");
-            if (formResources.isDictionary()) {
-                inspectXObjects(formResources.getKey("/XObject"), result.images, false,
-                                pendingForms, seenForms);
-            }
-        }
+        scanPageImages(resources, hasOwn, result.images, entryBudget);
         countPageDraws(page.getObjectHandle(), resources, result.images, entryBudget);
         QPDFObjectHandle mediaBox = page.getMediaBox(false);
         if (mediaBox.isRectangle()) {

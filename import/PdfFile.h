@@ -17,8 +17,10 @@ class QPdfDocument;
 namespace korvane {
 
 // A PDF read from bytes twice: by the renderer (page text, page size, rendering) and by a
-// structure reader (page dictionaries, read without decoding any image). The bytes are held for
-// as long as both readers live. Create it in the thread that uses it.
+// structure reader (page dictionaries, read without decoding any image). The structure reader
+// reads the page tree first, and a tree that loops leaves the file unreadable without the
+// renderer ever loading it. The bytes are held for as long as both readers live. Create it in
+// the thread that uses it.
 class PdfFile {
 public:
     enum class State { open, unreadable, locked };

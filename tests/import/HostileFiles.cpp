@@ -4,6 +4,8 @@
 
 #include <zlib.h>
 
+#include "tests/import/JpxFixtures.h"
+
 namespace korvane::test {
 
 namespace {
@@ -106,6 +108,57 @@ QByteArray flateContent(long long bytes) {
     }
     return rawPdf(
         {catalogue, onePageTree, page("<< >>"), stream("/Filter /FlateDecode", deflated(content))});
+}
+
+QByteArray selfPaintingPattern() {
+    const QByteArray pattern =
+        "/Type /Pattern /PatternType 1 /PaintType 1 /TilingType 1 "
+        "/BBox [0 0 20 20] /XStep 10 /YStep 10 "
+        "/Resources << /Pattern << /P 5 0 R >> >>";
+    return rawPdf({catalogue, onePageTree, page("<< /Pattern << /P 5 0 R >> >>"),
+                   stream("", "/Pattern cs /P scn 0 0 595 842 re f"),
+                   stream(pattern, "/Pattern cs /P scn 0 0 20 20 re f 5 5 10 10 re f")});
+}
+
+QByteArray jpxImagePdf(JpxForm form, quint32 side) {
+    const QByteArray claims =
+        "/Type /XObject /Subtype /Image /Width 100 /Height 100 "
+        "/BitsPerComponent 8 /ColorSpace /DeviceRGB ";
+    const QByteArray codestream = jpxCodestream(side, side);
+    std::vector<QByteArray> objects = {catalogue, onePageTree,
+                                       page("<< /XObject << /Im 5 0 R >> >>"),
+                                       stream("", "q 100 0 0 100 0 0 cm /Im Do Q")};
+    switch (form) {
+        case JpxForm::jp2Boxes:
+            objects.push_back(stream(claims + "/Filter /JPXDecode", jp2File(codestream)));
+            break;
+        case JpxForm::codestream:
+            objects.push_back(stream(claims + "/Filter /JPXDecode", codestream));
+            break;
+        case JpxForm::flateFirst:
+            objects.push_back(stream(claims + "/Filter [/FlateDecode /JPXDecode]",
+                                     deflated(jp2File(codestream))));
+            break;
+        case JpxForm::softMask:
+            objects.push_back(stream(claims + "/Filter /JPXDecode /SMask 6 0 R",
+                                     jp2File(jpxCodestream(100, 100))));
+            objects.push_back(
+                stream("/Type /XObject /Subtype /Image /Width 100 /Height 100 /BitsPerComponent 8 "
+                       "/ColorSpace /DeviceGray /Filter /JPXDecode",
+                       jp2File(jpxCodestream(side, side, 1))));
+            break;
+        case JpxForm::inPattern:
+            objects[2] = page("<< /Pattern << /P 6 0 R >> >>");
+            objects[3] = stream("", "/Pattern cs /P scn 0 0 595 842 re f");
+            objects.push_back(stream(claims + "/Filter /JPXDecode", jp2File(codestream)));
+            objects.push_back(
+                stream("/Type /Pattern /PatternType 1 /PaintType 1 /TilingType 1 "
+                       "/BBox [0 0 100 100] /XStep 100 /YStep 100 "
+                       "/Resources << /XObject << /Im 5 0 R >> >>",
+                       "q 100 0 0 100 0 0 cm /Im Do Q"));
+            break;
+    }
+    return rawPdf(objects);
 }
 
 }  // namespace korvane::test

@@ -7,6 +7,7 @@
 #include "import/PdfPages.h"
 #include "records/AppFailure.h"
 #include "records/Localization.h"
+#include "tests/import/HostileFiles.h"
 #include "tests/import/PdfFixtures.h"
 #include "tests/support/documents/TypedPdf.h"
 #include "tests/support/import/ScriptedRecognizer.h"
@@ -97,6 +98,25 @@ TEST(PageRenderSize, CountsEveryEntryAgainstOneBudget) {
     // The form is one entry of the page; its 5,000 entries bring the total to 10,001.
     EXPECT_EQ(renderSizeOf(pageWithEntries(5001, 5000)), RenderSize(unsafe()));
     EXPECT_EQ(renderSizeOf(pageWithEntries(5000, 5000)), RenderSize(3200.0));
+}
+
+// The decoder allocates what the codestream declares, whatever the image's dictionary claims.
+TEST(PageRenderSize, ChecksWhatEachJpegTwoThousandImageDeclares) {
+    using test::JpxForm;
+    const struct {
+        const char* what;
+        JpxForm form;
+    } forms[] = {{"a JP2 file", JpxForm::jp2Boxes},
+                 {"a raw codestream", JpxForm::codestream},
+                 {"Flate before JPXDecode", JpxForm::flateFirst},
+                 {"a soft mask", JpxForm::softMask},
+                 {"inside a pattern's cell", JpxForm::inPattern}};
+    for (const auto& f : forms) {
+        EXPECT_EQ(renderSizeOf(test::jpxImagePdf(f.form, 100)), RenderSize(3200.0))
+            << f.what << ", honest";
+        EXPECT_EQ(renderSizeOf(test::jpxImagePdf(f.form, 20000)), RenderSize(unsafe()))
+            << f.what << ", lying";
+    }
 }
 
 // A page that takes its resources from the page tree, or hides its image inside forms, is

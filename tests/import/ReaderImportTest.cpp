@@ -144,10 +144,13 @@ TEST(ReaderImport, ReportsTheFirstFailureInItemAndPageOrder) {
                  RecognitionError);
 }
 
-TEST(ReaderImport, CancelKillsAReaderStuckInThePageTree) {
-    const QUrl loop = writeFileUrl("loop.pdf", test::selfListingPageTree());
-    ImportService::ReaderSettings slow = settings(QStringLiteral(KORVANE_READER_PATH));
-    slow.openDeadline = milliseconds(60000);
+TEST(ReaderImport, CancelKillsAReaderStuckInOneCall) {
+    const QUrl image =
+        writeFileUrl("list.png", encoded(QImage(50, 50, QImage::Format_RGB32), "png"));
+    script({{"0:0", page({}, 0, "spin")}});
+    ImportService::ReaderSettings slow = settings(scriptedReader());
+    slow.pageProcessorDeadline = milliseconds(60000);
+    slow.pageWallDeadline = milliseconds(60000);
     QElapsedTimer sinceStart;
     sinceStart.start();
     qint64 cancelledAt = -1;
@@ -158,7 +161,7 @@ TEST(ReaderImport, CancelKillsAReaderStuckInThePageTree) {
         return cancelledAt >= 0;
     };
     EXPECT_THROW(
-        ImportService::importItemsInReaders({loop}, NamingRule{}, false, slow, isCancelled),
+        ImportService::importItemsInReaders({image}, NamingRule{}, false, slow, isCancelled),
         TaskCancelled);
     EXPECT_LT(sinceStart.elapsed() - cancelledAt, 1000);
     EXPECT_TRUE(childProcesses().isEmpty());
@@ -200,10 +203,18 @@ TEST(ReaderImport, AReaderThatCannotStartPassesItsSystemError) {
     }
 }
 
+// How a hostile file ends.
+enum class Refusal {
+    deadline,    // a reader passes its deadline: the file could not be read
+    pdfOpen,     // the PDF does not open
+    tooComplex,  // a page's images or structure are past the limits
+    undecodable  // the image cannot be decoded
+};
+
 struct HostileCase {
     const char* name;
     std::function<QByteArray()> bytes;
-    bool unreadableFile;  // ends at a deadline; otherwise refused by the cheap checks
+    Refusal refusal;
 };
 
 void PrintTo(const HostileCase& hostile, std::ostream* out) {
@@ -212,19 +223,26 @@ void PrintTo(const HostileCase& hostile, std::ostream* out) {
 
 class HostileFile : public ::testing::TestWithParam<HostileCase> {};
 
-QString tooComplex() {
-    return localized(
-        "PDF内の画像が大きすぎるか、ページの構造が複雑すぎます。サイズを小さくして取り込んでください。");
+QString messageOf(Refusal refusal, const QString& name) {
+    switch (refusal) {
+        case Refusal::deadline:
+            return unreadable(name);
+        case Refusal::pdfOpen:
+            return localized("PDFを開けません。パスワードのないPDFを指定してください。");
+        case Refusal::tooComplex:
+            return localized(
+                "PDF内の画像が大きすぎるか、ページの構造が複雑すぎます。サイズを小さくして取り込んでください。");
+        case Refusal::undecodable:
+            return localized("画像を展開できません。");
+    }
+    return {};
 }
 
 TEST_P(HostileFile, EndsWithinItsDeadlineWithItsMessage) {
     const HostileCase& hostile = GetParam();
     const QUrl file = writeFileUrl(QString::fromUtf8(hostile.name), hostile.bytes());
     const qint64 memoryBefore = peakMemoryKilobytes();
-    const QString name = QString::fromUtf8(hostile.name);
-    const QString expected = hostile.unreadableFile  ? unreadable(name)
-                             : name.endsWith(".jpg") ? localized("画像を展開できません。")
-                                                     : tooComplex();
+    const QString expected = messageOf(hostile.refusal, QString::fromUtf8(hostile.name));
     QElapsedTimer timer;
     timer.start();
     EXPECT_EQ(failureOf([&] {
@@ -237,7 +255,7 @@ TEST_P(HostileFile, EndsWithinItsDeadlineWithItsMessage) {
     EXPECT_LT(peakMemoryKilobytes() - memoryBefore, 100 * 1024) << "the parent stays flat";
 
     // The cheap checks refuse the same in this process, where nothing else would stop them.
-    if (!hostile.unreadableFile) {
+    if (hostile.refusal != Refusal::deadline) {
         test::ScriptedRecognizer recognizer;
         EXPECT_EQ(failureOf([&] {
                       ImportService::importItems({file}, NamingRule{}, false, {}, &recognizer);
@@ -246,18 +264,34 @@ TEST_P(HostileFile, EndsWithinItsDeadlineWithItsMessage) {
     }
 }
 
+// Its dictionary says 100 x 100.
+QByteArray lying(test::JpxForm form) {
+    return test::jpxImagePdf(form, 20000);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     ReaderImport, HostileFile,
     ::testing::Values(
-        HostileCase{"self-listing.pdf", test::selfListingPageTree, true},
-        HostileCase{"page-loop.pdf", test::pageTreeLoop, true},
-        HostileCase{"self-drawing.pdf", test::selfDrawingForm, false},
-        HostileCase{"form-chain.pdf", [] { return test::formChain(20); }, false},
-        HostileCase{"million-draws.pdf", [] { return test::formDrawnTimes(1000000); }, false},
+        HostileCase{"self-listing.pdf", test::selfListingPageTree, Refusal::pdfOpen},
+        HostileCase{"page-loop.pdf", test::pageTreeLoop, Refusal::pdfOpen},
+        HostileCase{"self-drawing.pdf", test::selfDrawingForm, Refusal::tooComplex},
+        HostileCase{"form-chain.pdf", [] { return test::formChain(20); }, Refusal::tooComplex},
+        HostileCase{"million-draws.pdf", [] { return test::formDrawnTimes(1000000); },
+                    Refusal::tooComplex},
         HostileCase{"huge-content.pdf", [] { return test::flateContent(64LL * 1024 * 1024); },
-                    false},
-        HostileCase{"scans-101.jpg", [] { return test::jpegWithScans(101); }, false},
-        HostileCase{"scans-10000.jpg", [] { return test::jpegWithScans(10000, true); }, false}),
+                    Refusal::tooComplex},
+        HostileCase{"self-painting.pdf", test::selfPaintingPattern, Refusal::tooComplex},
+        HostileCase{"jpx-boxes.pdf", [] { return lying(test::JpxForm::jp2Boxes); },
+                    Refusal::tooComplex},
+        HostileCase{"jpx-codestream.pdf", [] { return lying(test::JpxForm::codestream); },
+                    Refusal::tooComplex},
+        HostileCase{"jpx-flate.pdf", [] { return lying(test::JpxForm::flateFirst); },
+                    Refusal::tooComplex},
+        HostileCase{"jpx-mask.pdf", [] { return lying(test::JpxForm::softMask); },
+                    Refusal::tooComplex},
+        HostileCase{"scans-101.jpg", [] { return test::jpegWithScans(101); }, Refusal::undecodable},
+        HostileCase{"scans-10000.jpg", [] { return test::jpegWithScans(10000, true); },
+                    Refusal::undecodable}),
     [](const auto& info) {
         QString name = QString::fromUtf8(info.param.name);
         return name.replace('-', '_').replace('.', '_').toStdString();

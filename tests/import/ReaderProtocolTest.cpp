@@ -102,8 +102,10 @@ TEST(ReaderProtocol, APageAnswerIsBoundedBeforeItsRecordsAreMade) {
 
 std::vector<std::string> drawsIn(const std::string& content, size_t piece) {
     std::vector<std::string> names;
-    ContentDraws draws([&](const std::string& name) {
-        names.push_back(name);
+    ContentDraws draws([&](ContentOperator op, const std::string& name) {
+        if (op == ContentOperator::draw) {
+            names.push_back(name);
+        }
         return true;
     });
     for (size_t at = 0; at < content.size(); at += piece) {
@@ -123,6 +125,27 @@ TEST(ContentDraws, FindsEveryDrawHoweverTheStreamIsCut) {
         EXPECT_EQ(drawsIn(content, piece), (std::vector<std::string>{"/Im 1", "/X", "/Y", "/Z"}))
             << "pieces of " << piece;
     }
+}
+
+TEST(ContentDraws, ReportsThePaintsAndThePatternTheyMayUse) {
+    using Op = ContentOperator;
+    std::vector<std::pair<Op, std::string>> seen;
+    ContentDraws draws([&](Op op, const std::string& name) {
+        seen.emplace_back(op, name);
+        return true;
+    });
+    const std::string content =
+        "/Pattern cs /P scn q 0 0 9 9 re f* Q 1 0 0 RG /Q SCN B (x) Tj 0.5 /U scn S /CS0 CS "
+        "/Im Do 12 0 obj scn";
+    draws.feed(reinterpret_cast<const unsigned char*>(content.data()), content.size());
+    draws.finish();
+    const std::vector<std::pair<Op, std::string>> expected = {
+        {Op::fillColour, ""},     {Op::fillColour, "/P"},  {Op::save, ""},
+        {Op::fill, ""},           {Op::restore, ""},       {Op::strokeColour, ""},
+        {Op::strokeColour, "/Q"}, {Op::fillAndStroke, ""}, {Op::showText, ""},
+        {Op::fillColour, "/U"},   {Op::stroke, ""},        {Op::strokeColour, ""},
+        {Op::draw, "/Im"},        {Op::fillColour, ""}};
+    EXPECT_EQ(seen, expected);
 }
 
 }  // namespace

@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 
 #include "import/reader/PreviewDocument.h"
 #include "import/reader/PreviewService.h"
-#include "tests/import/HostileFiles.h"
 #include "tests/import/ImportTestFiles.h"
 #include "tests/support/ChildProcesses.h"
+#include "tests/support/TestFolders.h"
 #include "tests/support/documents/TypedPdf.h"
 
 namespace korvane::reader {
@@ -15,10 +16,27 @@ namespace {
 using State = PreviewDocument::State;
 using test::childProcesses;
 
+// The real reader, behind a start that hangs instead, without a word, while its marker file is
+// there: no client file keeps a reader busy for long any more, and the test needs one that does.
+QString readerThatCanHang() {
+    const QString path = test::writeTestFile(
+        "reader/hanging-reader",
+        "#!/bin/sh\n"
+        "if [ -e \"$0.hang\" ]; then /bin/rm -f \"$0.hang\"; exec /bin/sleep 600; fi\n"
+        "exec \"" KORVANE_READER_PATH "\" \"$@\"\n");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
+void hangNextReader(const QString& reader) {
+    test::writeTestFile("reader/hanging-reader.hang", {});
+    ASSERT_TRUE(QFile::exists(reader + QStringLiteral(".hang")));
+}
+
 // Deadlines far away, so only the service can end a reader early.
-ImportService::ReaderSettings patientReaders() {
+ImportService::ReaderSettings patientReaders(const QString& reader) {
     ImportService::ReaderSettings settings;
-    settings.readerPath = QStringLiteral(KORVANE_READER_PATH);
+    settings.readerPath = reader;
     settings.openDeadline = std::chrono::milliseconds(60000);
     return settings;
 }
@@ -36,10 +54,12 @@ bool waitFor(const std::function<bool()>& done, int milliseconds = 10000) {
 }
 
 TEST(PreviewService, AnotherDocumentOrAStopEndsAStuckReaderAtOnce) {
-    PreviewService previews(patientReaders());
-    const QUrl stuck = test::writeFileUrl("loop.pdf", test::selfListingPageTree());
+    const QString reader = readerThatCanHang();
+    PreviewService previews(patientReaders(reader));
+    const QUrl stuck = test::writeFileUrl("stuck.pdf", test::typedPdf({{"_0928_0002"}}));
     const QUrl typed = test::writeFileUrl("typed.pdf", test::typedPdf({{"_0928_0001"}}));
 
+    hangNextReader(reader);
     std::shared_ptr<PreviewDocument> first = previews.open(stuck);
     ASSERT_TRUE(waitFor([] { return childProcesses().size() == 1; }));
     const qint64 stuckReader = childProcesses().first();
@@ -55,6 +75,7 @@ TEST(PreviewService, AnotherDocumentOrAStopEndsAStuckReaderAtOnce) {
     EXPECT_EQ(previews.open(typed), second) << "the same address is read once";
     EXPECT_EQ(previews.filesRead(), 2);
 
+    hangNextReader(reader);
     std::shared_ptr<PreviewDocument> third = previews.open(stuck);
     ASSERT_TRUE(waitFor([] { return childProcesses().size() == 1; }));
     QElapsedTimer timer;

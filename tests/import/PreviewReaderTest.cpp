@@ -9,6 +9,7 @@
 #include "import/reader/PreviewReader.h"
 #include "import/reader/ReaderChannel.h"
 #include "tests/import/HostileFiles.h"
+#include "tests/import/PdfFixtures.h"
 #include "tests/support/ChildProcesses.h"
 #include "tests/support/documents/TypedPdf.h"
 
@@ -155,6 +156,21 @@ TEST(PreviewPixels, AreCheckedBeforeAnythingReadsThem) {
             EXPECT_EQ(image->size(), QSize(4, 3));
             EXPECT_EQ(image->pixel(3, 2), qRgb(0x30, 0x20, 0x10));
         }
+    }
+}
+
+// A long, narrow page asked for on a wide, dense screen is scaled down to the pixel area the
+// parent allows, and its rounded size must still come within it, or the whole preview fails.
+TEST(PreviewPixels, ALongPageRendersWithinWhatTheParentTakes) {
+    const struct { double width, height; } pages[] = {{310, 2400}, {500, 3600}};
+    for (const auto& size : pages) {
+        SCOPED_TRACE(size.width);
+        test::PdfBuilder builder;
+        builder.addPage(size.width, size.height, nullptr);
+        const PdfFile pdf(builder.bytes());
+        const RenderedPage page = renderPreviewPage(pdf, 0, 3000);
+        EXPECT_TRUE(previewImageOf(page.image, ::dup(page.pixels->descriptor()), 3000))
+            << page.image.width << " x " << page.image.height;
     }
 }
 

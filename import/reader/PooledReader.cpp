@@ -253,8 +253,13 @@ void PooledReader::handle(Worker& worker, const QByteArray& payload) {
         worker.job.reset();
         return;
     }
+    // A preview reader's answers have no place in an import.
+    const auto* failure = std::get_if<Failure>(&*answer);
+    if (failure == nullptr) {
+        throw std::invalid_argument("garbled answer");
+    }
     worker.job.reset();
-    record(key, thrownFor(std::get<Failure>(*answer), jobFor(key), file.fileName));
+    record(key, thrownFor(*failure, jobFor(key), file.fileName));
 }
 
 // Reads what the worker sent; false when it is gone, garbled or past a deadline.

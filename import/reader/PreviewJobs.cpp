@@ -17,13 +17,20 @@ namespace {
 }
 
 // The scale from points to pixels that gives the page the width asked, or less where its
-// height or area would pass the limits.
+// height or area would pass the limits. The renderer rounds each side to whole pixels, up by
+// half a pixel at most, so the area is kept within the limit with that rounding.
 double previewScale(QSizeF points, int pixelWidth) {
     double scale = std::min(pixelWidth, largestPreviewWidth) / points.width();
     scale = std::min(scale, largestPreviewHeight / points.height());
-    const double area = points.width() * points.height() * scale * scale;
-    if (area > static_cast<double>(largestPreviewPixels)) {
-        scale *= std::sqrt(static_cast<double>(largestPreviewPixels) / area);
+    const double w = points.width();
+    const double h = points.height();
+    const auto limit = static_cast<double>(largestPreviewPixels);
+    if ((w * scale + 0.5) * (h * scale + 0.5) > limit) {
+        // The root of (w s + 1/2)(h s + 1/2) = limit, a hair below it against rounding error.
+        const double half = (w + h) / 2;
+        const double root =
+            (-half + std::sqrt(half * half - 4 * w * h * (0.25 - limit))) / (2 * w * h);
+        scale = std::min(scale, root * (1 - 1e-9));
     }
     return scale;
 }

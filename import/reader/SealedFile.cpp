@@ -49,7 +49,9 @@ SealedFile::~SealedFile() {
 
 std::unique_ptr<MappedFile> MappedFile::take(int descriptor) {
     struct stat status {};
-    const bool sealed = ::fcntl(descriptor, F_GET_SEALS) == allSeals;
+    // The system may add seals of its own, such as the one against running the file.
+    const int seals = ::fcntl(descriptor, F_GET_SEALS);
+    const bool sealed = seals >= 0 && (seals & allSeals) == allSeals;
     if (!sealed || ::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(descriptor);
         return nullptr;

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include "import/reader/PreviewReader.h"
 #include "import/reader/ReaderChannel.h"
 #include "tests/import/HostileFiles.h"
+#include "tests/import/PdfFixtures.h"
 #include "tests/support/ChildProcesses.h"
 #include "tests/support/documents/TypedPdf.h"
 
@@ -155,6 +157,39 @@ TEST(PreviewPixels, AreCheckedBeforeAnythingReadsThem) {
             EXPECT_EQ(image->size(), QSize(4, 3));
             EXPECT_EQ(image->pixel(3, 2), qRgb(0x30, 0x20, 0x10));
         }
+    }
+}
+
+// Where the system's setting asks it, every memory file is made sealed against running as well;
+// that seal changes nothing a reader could do to the bytes.
+TEST(PreviewPixels, AreTakenFromAFileAlsoSealedAgainstRunning) {
+    constexpr unsigned int noExecuteSeal = 0x0008U;  // MFD_NOEXEC_SEAL, Linux 6.3
+    const int descriptor =
+        ::memfd_create("noexec", MFD_CLOEXEC | MFD_ALLOW_SEALING | noExecuteSeal);
+    if (descriptor < 0) {
+        GTEST_SKIP() << "the kernel has no seal against running";
+    }
+    const QByteArray pixels(4 * 2 * 2, '\x7f');
+    ASSERT_EQ(::write(descriptor, pixels.constData(), static_cast<size_t>(pixels.size())),
+              pixels.size());
+    ASSERT_EQ(
+        ::fcntl(descriptor, F_ADD_SEALS, F_SEAL_SEAL | F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE),
+        0);
+    EXPECT_TRUE(previewImageOf({0, 2, 2, 8}, descriptor, 2));
+}
+
+// A long, narrow page asked for on a wide, dense screen is scaled down to the pixel area the
+// parent allows, and its rounded size must still come within it, or the whole preview fails.
+TEST(PreviewPixels, ALongPageRendersWithinWhatTheParentTakes) {
+    const struct { double width, height; } pages[] = {{310, 2400}, {500, 3600}};
+    for (const auto& size : pages) {
+        SCOPED_TRACE(size.width);
+        test::PdfBuilder builder;
+        builder.addPage(size.width, size.height, nullptr);
+        const PdfFile pdf(builder.bytes());
+        const RenderedPage page = renderPreviewPage(pdf, 0, 3000);
+        EXPECT_TRUE(previewImageOf(page.image, ::dup(page.pixels->descriptor()), 3000))
+            << page.image.width << " x " << page.image.height;
     }
 }
 

@@ -10,8 +10,8 @@
 #include "records/Localization.h"
 #include "tests/import/ImportTestFiles.h"
 #include "tests/import/ReaderTestSupport.h"
-#include "tests/support/documents/ImageFiles.h"
 #include "tests/support/TestFolders.h"
+#include "tests/support/documents/ImageFiles.h"
 #include "tests/support/documents/TypedPdf.h"
 #include "tests/support/import/ScriptedRecognizer.h"
 
@@ -31,7 +31,8 @@ QJsonObject fakeReader(const QJsonObject& answers) {
 }
 
 QUrl image() {
-    return writeFileUrl("list.png", test::encodedImage(QImage(20, 20, QImage::Format_RGB32), "png"));
+    return writeFileUrl("list.png",
+                        test::encodedImage(QImage(20, 20, QImage::Format_RGB32), "png"));
 }
 
 // The fake reader never looks at the bytes.
@@ -78,6 +79,10 @@ TEST(UntrustedReader, EndsWithTheImportsOwnMessage) {
          fakeReader({{"pages", 2}, {"kind", 4}, {"number", 5}}), unreadable("fake.pdf")},
         {"a recognition failure the engine never gives", false,
          fakeReader({{"kind", 10}, {"number", 99}}), unreadable("list.png")},
+        {"a preview's page sizes for an image", false, fakeReader({{"preview", "sizes"}}),
+         unreadable("list.png")},
+        {"a preview's pixels for a PDF page", true, fakeReader({{"preview", "image"}}),
+         unreadable("fake.pdf")},
         {"a failure with a text of the reader's own",
          false,
          {{"0:0", test::page({}, 0, "foreign")}},
@@ -115,8 +120,9 @@ TEST(UntrustedReader, AReadersOwnFailuresKeepTheirMessages) {
     for (const auto& c : cases) {
         const QUrl file = writeFileUrl(QString::fromUtf8(c.name), c.bytes);
         EXPECT_EQ(test::importFailureOf([&] {
-                      ImportService::importItemsInReaders({file}, NamingRule{}, false,
-                                                          test::settings(QStringLiteral(KORVANE_READER_PATH)));
+                      ImportService::importItemsInReaders(
+                          {file}, NamingRule{}, false,
+                          test::settings(QStringLiteral(KORVANE_READER_PATH)));
                   }),
                   c.message)
             << c.name;

@@ -171,6 +171,46 @@ TEST_F(TextImport, aTextThatWouldPassTheLimitIsRefusedBeforeTheEditorTakesIt) {
     }
 }
 
+// What is measured is what the editor takes: its plain text alone, never a Markdown version
+// that comes first beside it, or alone.
+TEST_F(TextImport, theEditorTakesOnlyThePlainTextItMeasured) {
+    const QString draft = QStringLiteral("田中です。\n");
+    const struct {
+        const char* name;
+        bool drop;
+        std::optional<QString> plain;
+    } cases[] = {
+        {"dropped beside its plain text", true, QStringLiteral("_0412_0001")},
+        {"through Ctrl+V beside its plain text", false, QStringLiteral("_0412_0001")},
+        {"through Ctrl+V alone", false, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        store().setSheet(std::nullopt);
+        store().setMailDraft(draft);
+        ASSERT_NE(open<TextImportSheet>(AppSheet::paste), nullptr);
+        QTextCursor end = editor()->textCursor();
+        end.movePosition(QTextCursor::End);
+        editor()->setTextCursor(end);
+        auto data = std::make_unique<QMimeData>();
+        data->setData(QStringLiteral("text/markdown"), "**_0412_9999**");
+        if (c.plain) {
+            data->setText(*c.plain);
+        }
+        if (c.drop) {
+            test::sendDragEnter(*editor()->viewport(), *data);
+            test::sendDragMove(*editor()->viewport(), *data);
+            test::sendDrop(*editor()->viewport(), *data);
+        } else {
+            QGuiApplication::clipboard()->setMimeData(data.release());
+            editor()->setFocus();
+            type(Qt::Key_V, Qt::ControlModifier);
+        }
+        WindowHarness::settle();
+        EXPECT_EQ(editor()->toPlainText(), draft + c.plain.value_or(QString()));
+    }
+}
+
 // Return inside the editor is a line feed; Ctrl+Return submits from anywhere; Return submits
 // from outside the editor; neither does anything, nor reaches the menu, on a blank text.
 TEST_F(TextImport, everyKeyDoesWhatItsPlaceSays) {

@@ -11,7 +11,8 @@
 // With the key "fake" the process is a scripted fake reader instead, which reads nothing and
 // answers every job by hand: a PDF has "pages" pages, and each page or image answers
 //   {"records": count, "text": UTF-8 bytes of each record, "page": each record's page,
-//    "notices": [...]}, or the failure {"kind": n, "number": n}.
+//    "notices": [...]}, or the failure {"kind": n, "number": n}, or a preview reader's answer
+//    {"preview": "sizes" | "image"}.
 // A page the script does not name is recognised with no lines.
 
 #include <atomic>
@@ -31,8 +32,8 @@
 #include "import/reader/ReaderChannel.h"
 #include "import/reader/ReaderLoop.h"
 #include "import/reader/ReaderProtocol.h"
-#include "import/recognition/Cancellation.h"
 #include "import/reader/ReaderWall.h"
+#include "import/recognition/Cancellation.h"
 #include "records/AppFailure.h"
 #include "records/Localization.h"
 #include "tests/support/import/ScriptedRecognizer.h"
@@ -51,6 +52,13 @@ using namespace korvane;
 reader::Answer fakeAnswer(const reader::Job& job, const QJsonObject& fake) {
     if (job.kind == reader::JobKind::openPdf) {
         return reader::Opened{fake.value(QStringLiteral("pages")).toInt(1)};
+    }
+    const QString preview = fake.value(QStringLiteral("preview")).toString();
+    if (preview == QStringLiteral("sizes")) {
+        return reader::PageSizes{{QSizeF(100, 100)}};
+    }
+    if (preview == QStringLiteral("image")) {
+        return reader::PageImage{job.firstPage, 1, 1, 4};
     }
     if (fake.contains(QStringLiteral("kind"))) {
         return reader::Failure{

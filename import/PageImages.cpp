@@ -8,6 +8,7 @@
 #include <qpdf/Pipeline.hh>
 
 #include "import/JpxSize.h"
+#include "import/TilingPattern.h"
 
 namespace korvane {
 
@@ -150,8 +151,7 @@ private:
             return;
         }
         for (auto& [key, pattern] : patterns.ditems()) {
-            if (pattern.isStream() && pattern.getDict().getKey("/PatternType").isInteger() &&
-                pattern.getDict().getKey("/PatternType").getIntValue() == 1) {
+            if (isTilingPattern(pattern)) {
                 queue(pattern);
             }
         }

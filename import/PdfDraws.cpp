@@ -6,6 +6,7 @@
 #include <qpdf/Pipeline.hh>
 
 #include "import/ContentDraws.h"
+#include "import/TilingPattern.h"
 
 namespace korvane {
 
@@ -153,11 +154,7 @@ private:
             return QPDFObjectHandle();
         }
         QPDFObjectHandle pattern = scan.patterns.getKey(name);
-        if (!pattern.isStream()) {
-            return QPDFObjectHandle();
-        }
-        QPDFObjectHandle type = pattern.getDict().getKey("/PatternType");
-        return type.isInteger() && type.getIntValue() == 1 ? pattern : QPDFObjectHandle();
+        return isTilingPattern(pattern) ? pattern : QPDFObjectHandle();
     }
 
     bool drawn(StreamScan& scan, const std::string& name) {

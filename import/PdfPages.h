@@ -32,11 +32,11 @@ inline constexpr double pdfRenderSize = 3200;
 // image objects.
 double pageRenderSize(const PdfPage& page);
 
-// The page's own text lines, then what only recognition saw (or, when the text holds no name,
-// every recognised line), and a notice when the two readings name different photos.
 // The notice of a page (one-based) whose two readings name different photos.
 QString pageNotice(qint64 pageNumber);
 
+// The page's own text lines, then what only recognition saw (or, when the text holds no name,
+// every recognised line), and a notice when the two readings name different photos.
 PdfPageReading readPDFPage(const PdfPage& page, int index, const NamingRule& rule,
                            TextRecognizer& recognizer, const CancellationCheck& isCancelled = {});
 

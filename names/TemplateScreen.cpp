@@ -61,8 +61,7 @@ qsizetype longestDigitRunAfter(const QString& text, const QString& part) {
     return longest;
 }
 
-}  // namespace
-
+// The text in full case folding, as ICU's case-insensitive matching compares it.
 QString caseFolded(const QString& text) {
     if (isAscii(text)) {
         // The full folding of ASCII is its lower case.
@@ -72,6 +71,8 @@ QString caseFolded(const QString& text) {
     folded.foldCase(U_FOLD_CASE_DEFAULT);
     return fromUnicodeString(folded);
 }
+
+}  // namespace
 
 TemplateScreen::TemplateScreen(const QStringList& templates, bool caseSensitive)
     : m_caseSensitive(caseSensitive) {

@@ -37,7 +37,4 @@ private:
     std::vector<std::vector<PartUse>> m_partsOfTemplate;
 };
 
-// The text in full case folding, as ICU's case-insensitive matching compares it.
-QString caseFolded(const QString& text);
-
 }  // namespace korvane::name_patterns

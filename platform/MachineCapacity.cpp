@@ -33,7 +33,7 @@ std::optional<qint64> fileNumber(const QString& path) {
     return ok ? std::optional(value) : std::nullopt;
 }
 
-// The value of `key` in a file of "key value" lines, such as memory.stat.
+// The value of `key` in a file of "key value" lines, such as memory.stat or meminfo.
 std::optional<qint64> keyedNumber(const QByteArray& text, const QByteArray& key) {
     for (const QByteArray& line : text.split('\n')) {
         const QList<QByteArray> fields = line.simplified().split(' ');
@@ -46,15 +46,10 @@ std::optional<qint64> keyedNumber(const QByteArray& text, const QByteArray& key)
     return std::nullopt;
 }
 
+// meminfo gives kibibytes ("MemAvailable:   123456 kB").
 qint64 availableMemoryBytes() {
-    const QByteArray meminfo = fileText(QStringLiteral("/proc/meminfo"));
-    for (const QByteArray& line : meminfo.split('\n')) {
-        if (line.startsWith("MemAvailable:")) {
-            const QList<QByteArray> fields = line.simplified().split(' ');
-            return fields.size() >= 2 ? fields.at(1).toLongLong() * 1024 : 0;
-        }
-    }
-    return 0;
+    return keyedNumber(fileText(QStringLiteral("/proc/meminfo")), "MemAvailable:").value_or(0) *
+           1024;
 }
 
 std::vector<int> processAffinity() {

@@ -81,6 +81,8 @@ QString lineText(char* utf8) {
 struct TesseractRecognizer::Line {
     QRect box;  // pixels, origin at the top left
     RecognizedCandidate candidate;
+    // The ink of the line's area, kept for the checks of a second reading.
+    InkProfile ink;
 };
 
 TesseractRecognizer::TesseractRecognizer() : m_api(std::make_unique<tesseract::TessBaseAPI>()) {
@@ -128,16 +130,17 @@ std::vector<TesseractRecognizer::Line> TesseractRecognizer::readSparse(const QIm
             if (bottom - top < minimumHeight) {
                 continue;
             }
-            Line line;
-            line.box = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
-            line.candidate.confidence =
+            const QRect box(QPoint(left, top), QPoint(right - 1, bottom - 1));
+            RecognizedCandidate candidate;
+            candidate.confidence =
                 std::clamp(it->Confidence(tesseract::RIL_TEXTLINE) / 100.0F, 0.0F, 1.0F);
             ReadLine read = wordsOfLine(*it);
             // The engine's model seldom reads an underscore; the ink still has it.
-            restoreUnderscoresFromInk(read, InkProfile(grey, lineArea(grey, line.box)));
-            line.candidate.string = read.text().trimmed();
-            if (!line.candidate.string.isEmpty()) {
-                lines.push_back(std::move(line));
+            InkProfile ink(grey, lineArea(grey, box));
+            restoreUnderscoresFromInk(read, ink);
+            candidate.string = read.text().trimmed();
+            if (!candidate.string.isEmpty()) {
+                lines.push_back(Line{box, std::move(candidate), std::move(ink)});
             }
         } while (it->Next(tesseract::RIL_TEXTLINE));
     }
@@ -277,8 +280,8 @@ std::vector<TextObservation> TesseractRecognizer::recognize(const QImage& image,
     if (judge) {
         for (Line& line : lines) {
             const QString& first = line.candidate.string;
-            const InkProfile ink(grey, lineArea(grey, line.box));
-            const QRect area = lineArea(grey, line.box);
+            const InkProfile& ink = line.ink;
+            const QRect& area = ink.area();
             // The ink shows more underscores than the reading has: one was lost.
             const bool lostUnderscore =
                 static_cast<qsizetype>(ink.underscores(area.left(), area.right()).size()) >

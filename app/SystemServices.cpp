@@ -18,11 +18,13 @@ ApplicationServices makeSystemServices(QuitStops& quitStops) {
     window.pasteboard = std::make_shared<ClipboardPasteboard>();
     window.desktop = std::make_shared<DesktopServices>();
     window.information = std::make_shared<BundleInformationSource>();
+    // A client's file is outside input: PDFs and list images are read in reader processes
+    // with limits of their own, so one broken file cannot hang or crash the window.
+    ImportService::ReaderSettings readers;
+    readers.readerPath = ImportService::applicationReaderPath();
     // The sources sheet's PDF previews are a client's file too: a reader renders their pages
     // under the import's limits and deadlines.
-    ImportService::ReaderSettings previewReaders;
-    previewReaders.readerPath = ImportService::applicationReaderPath();
-    window.previews = std::make_shared<reader::PreviewService>(previewReaders);
+    window.previews = std::make_shared<reader::PreviewService>(readers);
     quitStops.add([previews = window.previews] { previews->stop(); });
 
     WorkspaceServices& workspace = services.workspace;
@@ -36,11 +38,7 @@ ApplicationServices makeSystemServices(QuitStops& quitStops) {
     workspace.pluginSource =
         makeFolderPluginSource(resourcePath(QStringLiteral("Korvane.lrplugin")));
     workspace.scanFolder = &ImportService::scanFolder;
-    // A client's file is outside input: PDFs and list images are read in reader processes
-    // with limits of their own, so one broken file cannot hang or crash the window. A quit kills
-    // them, so the import's thread is free for the exit at once.
-    ImportService::ReaderSettings readers;
-    readers.readerPath = ImportService::applicationReaderPath();
+    // A quit kills the import's readers, so its thread is free for the exit at once.
     workspace.importItems =
         ImportService::makeReaderImportRunner(readers, quitStops.quitRequested());
     workspace.captureOneHost = makeStandardScriptHost();

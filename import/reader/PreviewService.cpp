@@ -7,6 +7,7 @@
 #include <QMetaObject>
 
 #include "files/BoundedFiles.h"
+#include "import/ImportItems.h"
 #include "import/reader/PreviewDocument.h"
 #include "import/reader/PreviewReader.h"
 
@@ -15,11 +16,9 @@ namespace korvane::reader {
 namespace {
 
 // A preview reads a stored PDF within the import's own limit for a PDF.
-constexpr qint64 fileLimit = 150'000'000;
-
 std::optional<QByteArray> readQuietly(const QUrl& url) {
     try {
-        return ImportService::readFile(url, fileLimit);
+        return ImportService::readFile(url, ImportService::otherFileLimit);
     } catch (const std::exception&) {
         return std::nullopt;
     }

@@ -13,8 +13,6 @@ namespace korvane::ImportService {
 
 namespace {
 
-constexpr qint64 bytesPerReader = qint64{2} * 1024 * 1024 * 1024;
-
 QString interfaceLanguageCode() {
     return resolvedLanguageCode(QLocale::system().uiLanguages(), storedLanguage());
 }
@@ -22,7 +20,7 @@ QString interfaceLanguageCode() {
 }  // namespace
 
 int readerCountFor(const MachineCapacity& capacity) {
-    const qint64 byMemory = usableMemory(capacity) / bytesPerReader;
+    const qint64 byMemory = usableMemory(capacity) / readerDataLimit;
     return static_cast<int>(std::clamp<qint64>(byMemory, 1, physicalCores(capacity)));
 }
 

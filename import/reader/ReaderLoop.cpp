@@ -15,6 +15,7 @@
 #include "import/reader/PreviewJobs.h"
 #include "import/reader/ReaderChannel.h"
 #include "import/reader/ReaderFailures.h"
+#include "import/reader/ReaderSettings.h"
 #include "import/reader/SealedFile.h"
 #include "platform/Preferences.h"
 #include "records/AppFailure.h"
@@ -24,7 +25,6 @@ namespace korvane::reader {
 
 namespace {
 
-constexpr rlim_t dataLimit = rlim_t{2} * 1024 * 1024 * 1024;
 constexpr rlim_t descriptorLimit = 64;
 
 // Exit codes the parent never needs to tell apart: each means the file could not be read.
@@ -158,7 +158,8 @@ bool prepareReaderProcess(qint64 expectedParent) {
     ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
     // The data limit, not the address space: most of that is thread stacks and malloc
     // reservations, and a process out of address space inside the image threads hangs.
-    if (!setLimit(RLIMIT_CORE, 0) || !setLimit(RLIMIT_DATA, dataLimit)) {
+    if (!setLimit(RLIMIT_CORE, 0) ||
+        !setLimit(RLIMIT_DATA, static_cast<rlim_t>(ImportService::readerDataLimit))) {
         return false;
     }
     QThreadPool::globalInstance()->setMaxThreadCount(1);

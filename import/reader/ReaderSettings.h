@@ -26,6 +26,10 @@ struct ReaderSettings {
     QString controlGroupRoot;
 };
 
+// The most memory a reader's data may take, and so what the pool counts of the free memory for
+// each reader it runs.
+inline constexpr qint64 readerDataLimit = qint64{2} * 1024 * 1024 * 1024;
+
 // One reader per physical core among the processors this process may run on, and no more than
 // the memory left free, by the system and by the process's control groups, holds at 2 GiB a
 // reader; at least 1.

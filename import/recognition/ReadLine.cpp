@@ -1,7 +1,6 @@
 #include "import/recognition/ReadLine.h"
 
 #include <algorithm>
-#include <optional>
 
 #include <QStringList>
 
@@ -96,17 +95,18 @@ void restoreUnderscoresFromInk(ReadLine& line, const InkProfile& ink) {
         while (right < words.size() && words[right].box.center().x() < middle) {
             ++right;
         }
-        const std::optional<size_t> left =
-            right > 0 ? std::optional<size_t>(right - 1) : std::nullopt;
-        const bool inLeft = left && 2 * overlap(first, last, words[*left].box) > last - first + 1;
+        // The word before the middle of the stroke, when there is one.
+        const bool hasLeft = right > 0;
+        const size_t left = hasLeft ? right - 1 : 0;
+        const bool inLeft = hasLeft && 2 * overlap(first, last, words[left].box) > last - first + 1;
         const bool inRight =
             right < words.size() && 2 * overlap(first, last, words[right].box) > last - first + 1;
         // The reading may hold the stroke at the end or start of a word and still have read a
         // space into the name after or before it.
-        bool joinsLeft = left && (inLeft || reaches(words[*left].box.right(), first));
+        bool joinsLeft = hasLeft && (inLeft || reaches(words[left].box.right(), first));
         bool joinsRight =
             right < words.size() && (inRight || reaches(last, words[right].box.left()));
-        const bool leftHasIt = joinsLeft && words[*left].text.endsWith(QLatin1Char('_'));
+        const bool leftHasIt = joinsLeft && words[left].text.endsWith(QLatin1Char('_'));
         const bool rightHasIt = joinsRight && words[right].text.startsWith(QLatin1Char('_'));
         if ((inLeft && !leftHasIt) || (inRight && !rightHasIt)) {
             continue;  // inside a word: put back above, or the word's ink does not allow it
@@ -115,11 +115,11 @@ void restoreUnderscoresFromInk(ReadLine& line, const InkProfile& ink) {
             if (joinsRight) {
                 words[right].text.prepend(QLatin1Char('_'));
             } else if (joinsLeft) {
-                words[*left].text.append(QLatin1Char('_'));
+                words[left].text.append(QLatin1Char('_'));
             }
         }
         if (joinsLeft && joinsRight) {
-            ReadWord& merged = words[*left];
+            ReadWord& merged = words[left];
             const ReadWord& next = words[right];
             merged.text += leftHasIt && rightHasIt ? next.text.mid(1) : next.text;
             merged.box = merged.box.united(next.box);

@@ -137,9 +137,7 @@ HistoryView::HistoryView(WorkspaceStore& store, LanguageStore& language, QWidget
     m_names->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_names->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_names->setLineWrapMode(QPlainTextEdit::NoWrap);
-    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setPixelSize(kitFont(TextStyle::body).pixelSize());
-    m_names->setFont(mono);
+    m_names->setFont(monospacedBody());
     m_names->document()->setDocumentMargin(14);
     m_copy->setObjectName(QString::fromLatin1(history_tab_names::historyCopyButton));
     connect(m_copy, &QPushButton::clicked, this,

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontMetrics>
 
 namespace korvane {
@@ -41,6 +42,12 @@ QFont kitFont(TextStyle style, const QFont& base) {
     QFont font = base;
     font.setPixelSize(wanted.pixelSize);
     font.setBold(wanted.bold);
+    return font;
+}
+
+QFont monospacedBody() {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPixelSize(metrics(TextStyle::body).pixelSize);
     return font;
 }
 

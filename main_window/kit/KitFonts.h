@@ -12,6 +12,8 @@ enum class TextStyle { title2, headline, body, callout, caption };
 QFont kitFont(TextStyle style);
 // The same, from a given base font (so a widget keeps its family).
 QFont kitFont(TextStyle style, const QFont& base);
+// The system's monospaced font in the body size, for names and read texts.
+QFont monospacedBody();
 
 // The height one line of `text` takes in `font`, the fonts that stand in for its missing
 // characters included: a Latin font leaves Japanese to a fallback with a taller ascent and

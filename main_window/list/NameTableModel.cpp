@@ -1,6 +1,5 @@
 #include "main_window/list/NameTableModel.h"
 
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPalette>
 
@@ -14,10 +13,8 @@ namespace korvane {
 
 NameTableModel::NameTableModel(QObject* parent)
     : QAbstractTableModel(parent),
-      m_nameFont(QFontDatabase::systemFont(QFontDatabase::FixedFont)),
-      m_checkFont(kitFont(TextStyle::caption)) {
-    m_nameFont.setPixelSize(kitFont(TextStyle::body).pixelSize());
-}
+      m_nameFont(monospacedBody()),
+      m_checkFont(kitFont(TextStyle::caption)) {}
 
 void NameTableModel::showRows(const PhotoList& list, QList<NameRow> rows) {
     beginResetModel();

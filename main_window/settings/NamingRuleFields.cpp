@@ -1,9 +1,9 @@
 #include "main_window/settings/NamingRuleFields.h"
 
-#include <QFontDatabase>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "main_window/kit/KitFonts.h"
 #include "main_window/kit/Retranslation.h"
 #include "main_window/settings/GroupedForm.h"
 #include "names/NamingFormats.h"
@@ -32,9 +32,7 @@ NamingRuleFields::NamingRuleFields(LanguageStore& language, QWidget* parent)
 
     // A format example, the same in every language.
     m_format->setPlaceholderText(QStringLiteral("PHOTO_####"));
-    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setPixelSize(kitFont(TextStyle::body).pixelSize());
-    m_examples->setFont(mono);
+    m_examples->setFont(monospacedBody());
     // The examples echo what was typed: plain text the user can select and copy.
     m_examples->setTextInteractionFlags(Qt::TextSelectableByMouse);
 

@@ -38,7 +38,7 @@ EditNameSheet::EditNameSheet(const SheetContext& context)
     if (m_row) {
         m_nameField = new QLineEdit(m_row->name, this);
         m_nameField->setObjectName(QStringLiteral("editNameField"));
-        m_nameField->setFont(monospacedBody(font()));
+        m_nameField->setFont(monospacedBody());
         m_note = plainLabel("editNameNote", TextStyle::caption, this);
         m_note->setWordWrap(true);
         setTextTone(m_note, TextTone::secondary);

@@ -26,7 +26,7 @@ PlanCard::PlanCard(const CaptureMatch& match, Choose choose, QWidget* parent)
       m_caption(plainLabel("planCardCaption", TextStyle::caption, this)),
       m_choose(std::move(choose)) {
     setObjectName(QStringLiteral("planCard"));
-    m_name->setFont(monospacedBody(font()));
+    m_name->setFont(monospacedBody());
     m_name->setText(match.name);
 
     auto* header = new QHBoxLayout;

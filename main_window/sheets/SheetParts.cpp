@@ -1,7 +1,5 @@
 #include "main_window/sheets/SheetParts.h"
 
-#include <QFontDatabase>
-
 namespace korvane {
 
 QLabel* plainLabel(const char* objectName, TextStyle style, QWidget* parent) {
@@ -34,12 +32,6 @@ void focusInOrder(std::initializer_list<QWidget*> widgets) {
         }
         previous = next;
     }
-}
-
-QFont monospacedBody(const QFont& base) {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPixelSize(kitFont(TextStyle::body, base).pixelSize());
-    return font;
 }
 
 }  // namespace korvane

@@ -19,7 +19,5 @@ QPushButton* sheetButton(const char* objectName, QWidget* parent);
 // Puts the widgets first in their window's focus order, in this order, passing over nulls, so a
 // sheet opens on its first field.
 void focusInOrder(std::initializer_list<QWidget*> widgets);
-// The monospaced body font for names and read texts.
-QFont monospacedBody(const QFont& base);
 
 }  // namespace korvane

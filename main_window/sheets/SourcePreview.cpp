@@ -63,7 +63,7 @@ QPlainTextEdit* readOnlyTextView(const QString& text, QWidget* parent) {
     auto* view = new QPlainTextEdit(parent);
     view->setReadOnly(true);
     view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    view->setFont(monospacedBody(parent->font()));
+    view->setFont(monospacedBody());
     view->setPlainText(text);
     return view;
 }

@@ -39,7 +39,7 @@ TextImportSheet::TextImportSheet(bool manual, const SheetContext& context)
     setTextTone(m_caption, TextTone::secondary);
 
     m_editor->setObjectName(QStringLiteral("textImportEditor"));
-    m_editor->setFont(monospacedBody(font()));
+    m_editor->setFont(monospacedBody());
     m_editor->setFrameShape(QFrame::NoFrame);
     m_editor->setTabChangesFocus(true);
     m_editor->setFixedHeight(editorHeight - 2 * 8);

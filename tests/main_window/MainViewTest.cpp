@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -113,12 +112,8 @@ TEST_F(MainViewTest, TheStatusBarShowsProgressWhileBusyAndTheStatusOtherwise) {
     EXPECT_FALSE(text->text().isEmpty());
     ASSERT_TRUE(indicator->isMoving());
     const qreal start = indicator->position();
-    QElapsedTimer waited;
-    waited.start();
-    while (indicator->position() == start && waited.elapsed() < 5000) {
-        QTest::qWait(20);
-    }
-    EXPECT_NE(indicator->position(), start) << "the indicator stands still";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return indicator->position() != start; }, 5000))
+        << "the indicator stands still";
 
     window.finishLongActions();
     EXPECT_FALSE(indicator->isVisible());

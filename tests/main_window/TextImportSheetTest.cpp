@@ -31,6 +31,26 @@ public:
         editor()->setFocus();
         QTest::keyClicks(editor(), text);
     }
+
+    void moveCaretToEnd() {
+        QTextCursor end = editor()->textCursor();
+        end.movePosition(QTextCursor::End);
+        editor()->setTextCursor(end);
+    }
+
+    // The paste sheet opened anew on `draft`, the caret after it.
+    void openPasteOn(const QString& draft) {
+        store().setSheet(std::nullopt);
+        store().setMailDraft(draft);
+        ASSERT_NE(open<TextImportSheet>(AppSheet::paste), nullptr);
+        moveCaretToEnd();
+    }
+
+    void dropOnEditor(const QMimeData& data) {
+        test::sendDragEnter(*editor()->viewport(), data);
+        test::sendDragMove(*editor()->viewport(), data);
+        test::sendDrop(*editor()->viewport(), data);
+    }
 };
 
 TEST_F(TextImport, eachModeKeepsItsOwnDraftUntilItIsAdded) {
@@ -134,12 +154,7 @@ TEST_F(TextImport, aTextThatWouldPassTheLimitIsRefusedBeforeTheEditorTakesIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         store().setError(std::nullopt);
-        store().setSheet(std::nullopt);
-        store().setMailDraft(draft);
-        ASSERT_NE(open<TextImportSheet>(AppSheet::paste), nullptr);
-        QTextCursor end = editor()->textCursor();
-        end.movePosition(QTextCursor::End);
-        editor()->setTextCursor(end);
+        ASSERT_NO_FATAL_FAILURE(openPasteOn(draft));
         switch (c.way) {
             case Way::pasteButton:
                 window.stores.pasteboard->writeString(c.text);
@@ -150,13 +165,9 @@ TEST_F(TextImport, aTextThatWouldPassTheLimitIsRefusedBeforeTheEditorTakesIt) {
                 editor()->setFocus();
                 type(Qt::Key_V, Qt::ControlModifier);
                 break;
-            case Way::drop: {
-                const std::unique_ptr<QMimeData> dragged = test::draggedText(c.text);
-                test::sendDragEnter(*editor()->viewport(), *dragged);
-                test::sendDragMove(*editor()->viewport(), *dragged);
-                test::sendDrop(*editor()->viewport(), *dragged);
+            case Way::drop:
+                dropOnEditor(*test::draggedText(c.text));
                 break;
-            }
         }
         WindowHarness::settle();
         if (c.refused) {
@@ -186,21 +197,14 @@ TEST_F(TextImport, theEditorTakesOnlyThePlainTextItMeasured) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        store().setSheet(std::nullopt);
-        store().setMailDraft(draft);
-        ASSERT_NE(open<TextImportSheet>(AppSheet::paste), nullptr);
-        QTextCursor end = editor()->textCursor();
-        end.movePosition(QTextCursor::End);
-        editor()->setTextCursor(end);
+        ASSERT_NO_FATAL_FAILURE(openPasteOn(draft));
         auto data = std::make_unique<QMimeData>();
         data->setData(QStringLiteral("text/markdown"), "**_0412_9999**");
         if (c.plain) {
             data->setText(*c.plain);
         }
         if (c.drop) {
-            test::sendDragEnter(*editor()->viewport(), *data);
-            test::sendDragMove(*editor()->viewport(), *data);
-            test::sendDrop(*editor()->viewport(), *data);
+            dropOnEditor(*data);
         } else {
             QGuiApplication::clipboard()->setMimeData(data.release());
             editor()->setFocus();
@@ -235,9 +239,7 @@ TEST_F(TextImport, everyKeyDoesWhatItsPlaceSays) {
         store().setSheet(std::nullopt);
         ASSERT_NE(open<TextImportSheet>(AppSheet::manual), nullptr);
         editor()->setPlainText(c.text);
-        QTextCursor cursor = editor()->textCursor();
-        cursor.movePosition(QTextCursor::End);
-        editor()->setTextCursor(cursor);
+        moveCaretToEnd();
         if (c.inEditor) {
             editor()->setFocus();
         } else {

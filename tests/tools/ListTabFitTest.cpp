@@ -25,25 +25,14 @@ namespace names = list_tab_names;
 
 constexpr QSize roomyViewSize{1120, 850};
 
-// The part of `widget` the user sees: its rectangle in the main view's coordinates, cut by every
-// widget it lies in (a scrolled area's viewport above all).
-QRect seenPart(const QWidget& widget, const QWidget& view) {
-    QRect seen(widget.mapTo(&view, QPoint(0, 0)), widget.size());
-    for (const QWidget* outer = widget.parentWidget(); outer != nullptr && outer != &view;
-         outer = outer->parentWidget()) {
-        seen &= QRect(outer->mapTo(&view, QPoint(0, 0)), outer->size());
-    }
-    return seen & view.rect();
-}
-
 bool wholeInView(const QWidget& widget, const QWidget& view) {
     const QRect whole(widget.mapTo(&view, QPoint(0, 0)), widget.size());
-    return !whole.isEmpty() && seenPart(widget, view) == whole;
+    return !whole.isEmpty() && test::seenPart(widget, view, widget.rect()) == whole;
 }
 
 std::string describe(const QWidget& widget, const QWidget& view) {
     const QRect whole(widget.mapTo(&view, QPoint(0, 0)), widget.size());
-    const QRect seen = seenPart(widget, view);
+    const QRect seen = test::seenPart(widget, view, widget.rect());
     return QStringLiteral("%1 %2 at %3,%4 %5x%6, seen %7x%8")
         .arg(QString::fromLatin1(widget.metaObject()->className()), widget.objectName())
         .arg(whole.x())

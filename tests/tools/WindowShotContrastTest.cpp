@@ -19,6 +19,7 @@
 #include "main_window/kit/TextTones.h"
 #include "main_window/sheets/SheetHost.h"
 #include "tests/support/widgets/TextContrast.h"
+#include "tests/tools/ShownState.h"
 #include "tools/window_shots/ShotStates.h"
 #include "workspace/WorkspaceStore.h"
 
@@ -45,12 +46,7 @@ struct ShownText {
 std::optional<QRect> wholeInWindow(const QWidget& widget, const QWidget& window,
                                    const QRect& local) {
     const QRect whole(widget.mapTo(&window, local.topLeft()), local.size());
-    QRect part = whole & window.rect();
-    for (const QWidget* above = widget.parentWidget(); above != nullptr && above != &window;
-         above = above->parentWidget()) {
-        part &= QRect(above->mapTo(&window, QPoint()), above->size());
-    }
-    if (whole.isEmpty() || part != whole) {
+    if (whole.isEmpty() || test::seenPart(widget, window, local) != whole) {
         return std::nullopt;
     }
     return whole;
@@ -214,9 +210,7 @@ const QWidget& uncoveredPart(MainWindow& window) {
 }
 
 QImage picture(QWidget& window) {
-    QApplication::processEvents();
-    QApplication::processEvents();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    shots::settleForPicture();
     return window.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
@@ -299,10 +293,8 @@ TEST(WindowShotContrastTest, EveryShownTextReadsOnThePicture) {
 TEST(WindowShotContrastTest, TheClientLeftAfterADeleteIsShown) {
     for (const QString& language : {QStringLiteral("ja"), QStringLiteral("en")}) {
         SCOPED_TRACE(language.toStdString());
-        const auto state = std::find_if(
-            shots::states().begin(), shots::states().end(),
-            [](const shots::State& s) { return std::string(s.name) == "clients-after-delete"; });
-        ASSERT_NE(state, shots::states().end());
+        const shots::State* state = test::shotState("clients-after-delete");
+        ASSERT_NE(state, nullptr);
         QTemporaryDir root;
         const std::unique_ptr<RunningApplication> running =
             shots::startInState(*state, root.path(), language);

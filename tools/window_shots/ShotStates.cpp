@@ -256,4 +256,10 @@ void resizeView(MainWindow& window, QSize viewSize) {
     window.resize(viewSize + QSize(0, window.menuBar()->sizeHint().height()));
 }
 
+void settleForPicture() {
+    QApplication::processEvents();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 }  // namespace korvane::shots

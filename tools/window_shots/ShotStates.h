@@ -30,4 +30,8 @@ std::unique_ptr<RunningApplication> startInState(const State& state, const QStri
 // Gives the main view `viewSize` below the window's menu bar.
 void resizeView(MainWindow& window, QSize viewSize);
 
+// Lets the window take the look its picture shows: a view put in place after the window is
+// shown appears on one pass of the event loop and shows its scroll bars only on the next.
+void settleForPicture();
+
 }  // namespace korvane::shots

@@ -26,11 +26,7 @@ using namespace korvane;
 namespace {
 
 bool save(QWidget& widget, const QString& path) {
-    // A view put in place after the window is shown appears on one pass of the event loop and
-    // shows its scroll bars only on the next, so the picture waits for both.
-    QApplication::processEvents();
-    QApplication::processEvents();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    shots::settleForPicture();
     const bool saved = widget.grab().save(path, "PNG");
     if (!saved) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QImage>
 #include <QTest>
 #include <QVBoxLayout>
@@ -69,14 +68,8 @@ TEST(BusyIndicator, GlidesInTheSecondaryColourAlongAVisibleTrackWhileShown) {
         });
         EXPECT_GE(track, before.size() / 3);
 
-        QElapsedTimer waited;
-        waited.start();
-        QList<QColor> after = before;
-        while (after == before && waited.elapsed() < 5000) {
-            QTest::qWait(30);
-            after = middleLine(host, *indicator);
-        }
-        EXPECT_NE(after, before) << "the segment stands still";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return middleLine(host, *indicator) != before; }, 5000))
+            << "the segment stands still";
 
         host.hide();
         EXPECT_FALSE(indicator->isMoving());

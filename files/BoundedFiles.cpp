@@ -73,6 +73,14 @@ QByteArray readFile(const QUrl& url, qint64 limit) {
     return buffer;
 }
 
+std::optional<QByteArray> readFileQuietly(const QUrl& url, qint64 limit) {
+    try {
+        return readFile(url, limit);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
 void readFileInto(const QUrl& url, qint64 limit, QByteArray& buffer) {
     buffer.resize(0);
     if (limit <= 0 || !isLocalFileURL(url)) {

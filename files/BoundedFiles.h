@@ -30,6 +30,10 @@ int openFileNoFollow(const QUrl& url);
 // that grows while it is read never takes more than limit + 1 bytes.
 QByteArray readFile(const QUrl& url, qint64 limit);
 
+// The same read for a view that shows nothing where a file cannot be read: none for any
+// failure, never an error.
+std::optional<QByteArray> readFileQuietly(const QUrl& url, qint64 limit);
+
 // The same read into `buffer`, in the memory it already holds where that is large enough. A
 // caller that reads one large file again and again keeps its buffer, since fresh memory of that
 // size costs a page fault for every page it fills. On a failure the buffer's content is undefined.

@@ -15,15 +15,6 @@ namespace korvane::reader {
 
 namespace {
 
-// A preview reads a stored PDF within the import's own limit for a PDF.
-std::optional<QByteArray> readQuietly(const QUrl& url) {
-    try {
-        return ImportService::readFile(url, ImportService::otherFileLimit);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
-
 void drain(int descriptor) {
     eventfd_t value = 0;
     (void)::eventfd_read(descriptor, &value);
@@ -159,7 +150,8 @@ void PreviewService::openWork(std::unique_lock<std::mutex>& lock,
     const QUrl url = work->url;
     lock.unlock();
     std::optional<QList<QSizeF>> sizes;
-    if (const std::optional<QByteArray> bytes = readQuietly(url)) {
+    if (const std::optional<QByteArray> bytes =
+            ImportService::readFileQuietly(url, ImportService::otherFileLimit)) {
         try {
             reader = std::make_unique<PreviewReader>(m_settings, *bytes, m_interruption);
             sizes = reader->pageSizes();

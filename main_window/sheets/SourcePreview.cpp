@@ -19,17 +19,9 @@ namespace korvane {
 
 namespace {
 
-// A read that fails for any reason shows as nothing to preview, never as an error.
-std::optional<QByteArray> readQuietly(const QUrl& url, qint64 limit) {
-    try {
-        return ImportService::readFile(url, limit);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
-
 std::optional<QImage> decodedImage(const QUrl& url) {
-    const std::optional<QByteArray> bytes = readQuietly(url, SourcePreview::fileLimit);
+    const std::optional<QByteArray> bytes =
+        ImportService::readFileQuietly(url, SourcePreview::fileLimit);
     if (!bytes) {
         return std::nullopt;
     }
@@ -106,7 +98,7 @@ SourcePreview::Loaded SourcePreview::load(const QUrl& url) {
     Loaded loaded;
     loaded.image = decodedImage(url);
     if (!loaded.image) {
-        const std::optional<QByteArray> bytes = readQuietly(url, textLimit);
+        const std::optional<QByteArray> bytes = ImportService::readFileQuietly(url, textLimit);
         loaded.text = bytes ? decodeUtf8(*bytes) : std::nullopt;
     }
     return loaded;

@@ -10,6 +10,8 @@
 #include <QUrl>
 #include <QWidget>
 
+#include "import/ImportItems.h"
+
 namespace korvane {
 
 class LanguageStore;
@@ -32,8 +34,9 @@ public:
     // `loading` until a file that is not a PDF has been read and decoded.
     enum class Kind { pdf, image, text, unavailable, loading };
 
-    static constexpr qint64 fileLimit = 150'000'000;
-    static constexpr qint64 textLimit = 8'000'000;
+    // A preview reads a stored file within the import's own limits for it.
+    static constexpr qint64 fileLimit = ImportService::otherFileLimit;
+    static constexpr qint64 textLimit = ImportService::textFileLimit;
     static constexpr int narrowestImage = 650;
     static constexpr int widestImage = 1'900;
 
